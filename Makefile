@@ -1,0 +1,37 @@
+# Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
+JOBS ?= 2
+.PHONY: deps build build-native build-windows test test-native test-windows demo bench format clean
+
+deps:
+	@tools/install-deps.sh
+
+build-native: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j$(JOBS)
+
+build-windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j$(JOBS)
+
+build: build-native build-windows
+
+test-native: build-native
+	ctest --preset native -j$(JOBS)
+
+# The cross-built tests and the end-to-end tests run under Wine on a private Xvfb display.
+test-windows: build-windows
+	tools/with-display.sh ctest --preset windows
+
+test: test-native test-windows
+
+demo: build-windows
+	tools/demo.sh
+
+bench: deps
+	tools/bench.sh
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

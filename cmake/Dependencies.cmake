@@ -1,0 +1,32 @@
+# zlib (static for Windows builds), threads, and GoogleTest for the tests.
+find_package(Threads REQUIRED)
+
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB QUIET)
+if(NOT ZLIB_FOUND)
+  # Windows machines without a zlib package (e.g. plain MSVC): build it from source.
+  include(FetchContent)
+  FetchContent_Declare(zlib URL https://zlib.net/fossils/zlib-1.3.1.tar.gz)
+  FetchContent_MakeAvailable(zlib)
+  add_library(ZLIB::ZLIB ALIAS zlibstatic)
+  target_include_directories(zlibstatic PUBLIC ${zlib_SOURCE_DIR} ${zlib_BINARY_DIR})
+endif()
+
+if(LANXI_TESTS)
+  if(CMAKE_CROSSCOMPILING AND EXISTS /usr/src/googletest/CMakeLists.txt)
+    # Cross build: compile GoogleTest from Debian's sources for the target.
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  else()
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+      include(FetchContent)
+      set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+      FetchContent_Declare(googletest URL https://github.com/google/googletest/archive/refs/tags/v1.14.0.tar.gz)
+      FetchContent_MakeAvailable(googletest)
+    endif()
+  endif()
+endif()

@@ -1,0 +1,56 @@
+#include "image/snapshot_bmp.h"
+
+#include <algorithm>
+
+namespace lanxi {
+
+namespace {
+void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
+  Put16(b, at, v);
+  Put16(b, at + 2, v >> 16);
+}
+}  // namespace
+
+Bytes MakeSnapshotBmp(int width, int height, std::span<const std::uint8_t> bottomUpRows) {
+  const std::uint32_t imageSize = static_cast<std::uint32_t>(SnapshotStride(width)) *
+                                  static_cast<std::uint32_t>(height);
+  if (bottomUpRows.size() != imageSize) return {};
+  Bytes b(kSnapshotHeaderSize + imageSize, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+  Put32(b, 10, kSnapshotHeaderSize);
+  Put32(b, 14, 40);
+  Put32(b, 18, static_cast<std::uint32_t>(width));
+  Put32(b, 22, static_cast<std::uint32_t>(height));
+  Put16(b, 26, 1);
+  Put16(b, 28, 24);
+  Put32(b, 34, imageSize);
+  std::copy(bottomUpRows.begin(), bottomUpRows.end(), b.begin() + kSnapshotHeaderSize);
+  return b;
+}
+
+Bytes MakeSnapshotBmpFromColours(int width, int height, std::span<const std::uint32_t> colours) {
+  if (width < 0 || height < 0 ||
+      colours.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return {};
+  }
+  const int stride = SnapshotStride(width);
+  Bytes rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = rows.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = colours[static_cast<std::size_t>(y) * width + x];
+      row[3 * x] = static_cast<std::uint8_t>(c >> 16);     // blue
+      row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);  // green
+      row[3 * x + 2] = static_cast<std::uint8_t>(c);       // red
+    }
+  }
+  return MakeSnapshotBmp(width, height, rows);
+}
+
+}  // namespace lanxi

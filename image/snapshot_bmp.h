@@ -1,0 +1,23 @@
+// The BMP file form of a window snapshot: 24 bits per pixel, rows bottom-up, each row padded
+// to a multiple of 4 bytes, no colour table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "os/os.h"  // Bytes
+
+namespace lanxi {
+
+inline constexpr int kSnapshotHeaderSize = 54;
+
+inline int SnapshotStride(int width) { return ((width * 24 + 31) / 32) * 4; }
+
+// File header, information header (image size = stride * height, resolutions 0) and the
+// given pixel rows, which must hold stride * height bytes, bottom line first.
+Bytes MakeSnapshotBmp(int width, int height, std::span<const std::uint8_t> bottomUpRows);
+
+// The same from 0x00BBGGRR colours given top line first (width * height of them).
+Bytes MakeSnapshotBmpFromColours(int width, int height, std::span<const std::uint32_t> colours);
+
+}  // namespace lanxi

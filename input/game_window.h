@@ -1,0 +1,52 @@
+// The game window state shared by the event-loop thread and the automatic mode's worker:
+// the game window's handle, its process id, its rectangle and the no-pair counter.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "os/os.h"
+
+namespace lanxi {
+
+class GameWindowState {
+ public:
+  WindowHandle Window() const { return window_.load(); }
+  void SetWindow(WindowHandle window) { window_.store(window); }
+
+  std::uint32_t ProcessId() const { return processId_.load(); }
+  void SetProcessId(std::uint32_t id) { processId_.store(id); }
+
+  // The rectangle as one refresh left it: left and top never come from two refreshes.
+  ScreenRect Rect() const {
+    std::lock_guard lock(rectMutex_);
+    return rect_;
+  }
+  // GetWindowRect of the game window into the shared rectangle; a failed call leaves the
+  // rectangle as it was.
+  void RefreshRect(Os& os) {
+    ScreenRect fresh;
+    if (!os.GetWindowRect(Window(), &fresh)) return;
+    std::lock_guard lock(rectMutex_);
+    rect_ = fresh;
+  }
+  void SetRect(const ScreenRect& rect) {
+    std::lock_guard lock(rectMutex_);
+    rect_ = rect;
+  }
+
+  // Ticks without a pair; the tick adds, the automatic mode sets and compares.
+  std::int32_t NoPairCount() const { return noPairCount_.load(); }
+  void AddNoPair() { noPairCount_.fetch_add(1); }
+  void SetNoPairCount(std::int32_t value) { noPairCount_.store(value); }
+
+ private:
+  std::atomic<WindowHandle> window_{0};
+  std::atomic<std::uint32_t> processId_{0};
+  mutable std::mutex rectMutex_;
+  ScreenRect rect_;
+  std::atomic<std::int32_t> noPairCount_{0};
+};
+
+}  // namespace lanxi

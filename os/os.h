@@ -1,0 +1,118 @@
+// The one seam between the program and the operating system.
+//
+// Everything above this interface (board, solver, input, watcher, ui, image) is portable and
+// is tested natively against a fake of it (tests/fake); os_win.cpp is the Win32 side.
+// Texts cross the seam as UTF-8; the Win32 side converts them to UTF-16 and uses the W API.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lanxi {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A window handle as a number; 0 is "no window".
+using WindowHandle = std::uintptr_t;
+
+// A rectangle in screen pixels, as GetWindowRect fills it.
+struct ScreenRect {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+struct ScreenPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// Mouse button event flags, the values of MOUSEEVENTF_*.
+namespace mouse_flag {
+inline constexpr std::uint32_t kLeftDown = 0x0002;
+inline constexpr std::uint32_t kLeftUp = 0x0004;
+inline constexpr std::uint32_t kRightDown = 0x0008;
+inline constexpr std::uint32_t kRightUp = 0x0010;
+inline constexpr std::uint32_t kMiddleDown = 0x0020;
+inline constexpr std::uint32_t kMiddleUp = 0x0040;
+}  // namespace mouse_flag
+
+struct ProcessEntry {
+  std::uint32_t id = 0;
+  std::string exeName;  // image file name, UTF-8
+};
+
+// Reads small areas of a window again and again (the screen probes). Keeps whatever
+// device contexts and bitmaps it needs between calls; used by one thread.
+class AreaReader {
+ public:
+  virtual ~AreaReader() = default;
+  // The area (x, y, width, height), counted from the window's outer top-left corner
+  // (window 0: the primary screen's top-left corner), as 24-bit BMP bytes in the layout
+  // of a window snapshot. Empty when the area does not lie wholly inside the window's
+  // outer rectangle (the screen for window 0), the window is gone, or capture fails.
+  virtual Bytes Read(WindowHandle window, int x, int y, int width, int height) = 0;
+};
+
+class Os {
+ public:
+  virtual ~Os() = default;
+
+  // --- Windows -------------------------------------------------------------------------
+  // A top-level window with exactly this title (UTF-8), or 0.
+  virtual WindowHandle FindTopLevelWindow(std::string_view title) = 0;
+  virtual bool IsWindow(WindowHandle window) = 0;
+  virtual bool GetWindowRect(WindowHandle window, ScreenRect* rect) = 0;
+  // Screen position of the client-area point *point of the window.
+  virtual bool ClientToScreen(WindowHandle window, ScreenPoint* point) = 0;
+
+  // --- Pictures ------------------------------------------------------------------------
+  // The window's whole outer rectangle (window 0: the primary screen) as 24-bit bottom-up
+  // BMP file bytes; empty for a handle that is not a window or when capture fails.
+  virtual Bytes SnapshotWindow(WindowHandle window) = 0;
+  virtual std::unique_ptr<AreaReader> NewAreaReader() = 0;
+
+  // --- Input ---------------------------------------------------------------------------
+  virtual void SetCursorPos(ScreenPoint point) = 0;
+  // Mouse button events (mouse_flag values) sent as one batch into the global input stream.
+  // With a point, every event carries that absolute screen position; without one, the
+  // events act wherever the cursor is.
+  virtual void SendMouseButtons(std::span<const std::uint32_t> flags,
+                                std::optional<ScreenPoint> at) = 0;
+  // One key-down (never a key-up) of a virtual key, with its scan code and the current
+  // tick count filled in as the system's keyboard input record wants them.
+  virtual void SendKeyDown(std::uint16_t virtualKey, bool extended) = 0;
+  // Give the keyboard focus to a window of another thread (attach input, focus, detach).
+  virtual void FocusWindow(WindowHandle window) = 0;
+  virtual std::uint32_t DoubleClickTime() = 0;
+
+  // --- Processes -----------------------------------------------------------------------
+  // Every process in the system's order; nullopt when the process list cannot be taken.
+  virtual std::optional<std::vector<ProcessEntry>> ListProcesses() = 0;
+  // Ask the system to remove as many pages as it can from this program's working set.
+  virtual void TrimWorkingSet() = 0;
+
+  // --- Time and waits ------------------------------------------------------------------
+  // Milliseconds since the system started (GetTickCount).
+  virtual std::uint32_t TickCount() = 0;
+  // A monotonic clock in microseconds, for measuring.
+  virtual std::int64_t NowMicros() = 0;
+  // A plain sleep: the calling thread serves no window messages meanwhile.
+  virtual void Sleep(int milliseconds) = 0;
+  // Waits a relative time in 100-nanosecond steps while serving the calling thread's
+  // window messages. Returns false when it ended early because a shut-down was requested.
+  virtual bool PumpingWait(std::int64_t hundredNanoseconds) = 0;
+  // Makes every wait in progress, and every later one, end at once.
+  virtual void RequestShutdown() = 0;
+  virtual bool ShutdownRequested() = 0;
+};
+
+}  // namespace lanxi

@@ -1,0 +1,32 @@
+#include "tests/fake/fake_clock.h"
+
+#include <algorithm>
+
+namespace lanxi::fake {
+
+int FakeClock::ScheduleAt(std::int64_t atMicros, std::function<void()> task) {
+  const int id = nextId_++;
+  queue_.emplace(Key{atMicros, id}, std::move(task));
+  dueOf_[id] = atMicros;
+  return id;
+}
+
+void FakeClock::Cancel(int id) {
+  auto it = dueOf_.find(id);
+  if (it == dueOf_.end()) return;
+  queue_.erase(Key{it->second, id});
+  dueOf_.erase(it);
+}
+
+void FakeClock::Advance(std::int64_t micros) {
+  const std::int64_t end = now_ + std::max<std::int64_t>(micros, 0);
+  while (!queue_.empty() && queue_.begin()->first.at <= end) {
+    auto node = queue_.extract(queue_.begin());
+    dueOf_.erase(node.key().id);
+    now_ = std::max(now_, node.key().at);
+    node.mapped()();
+  }
+  now_ = std::max(now_, end);
+}
+
+}  // namespace lanxi::fake

@@ -1,0 +1,124 @@
+// A fake desktop for native tests: windows with pictures, a recorded input stream, a process
+// list and simulated time (FakeClock). PumpingWait advances the clock and so runs whatever
+// "event-loop" work falls due meanwhile; Sleep moves time without running anything.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/event_loop.h"
+#include "os/os.h"
+#include "tests/fake/fake_clock.h"
+
+namespace lanxi::fake {
+
+// A picture as 0x00BBGGRR colours, top line first.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  Picture() = default;
+  Picture(int w, int h, std::uint32_t fill = 0) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
+  std::uint32_t& At(int x, int y) { return pixels[std::size_t(y) * width + x]; }
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+  void Fill(int x, int y, int w, int h, std::uint32_t colour);
+  Bytes ToSnapshotBmp() const;
+};
+
+struct FakeWindow {
+  std::string title;
+  ScreenRect rect;            // outer rectangle on the screen
+  ScreenPoint clientOrigin;   // screen position of the client area's origin
+  Picture picture;            // what a snapshot shows (should match the rect's size)
+};
+
+// One recorded input event.
+struct InputEvent {
+  enum Kind { kCursor, kButtons, kKeyDown, kFocus } kind = kCursor;
+  std::int64_t atMicros = 0;
+  ScreenPoint point;                   // kCursor: where to; kButtons: the carried position
+  bool hasPoint = false;               // kButtons: events carried a position
+  std::vector<std::uint32_t> flags;    // kButtons
+  std::uint16_t virtualKey = 0;        // kKeyDown
+  bool extended = false;               // kKeyDown
+  WindowHandle window = 0;             // kFocus
+};
+
+class FakeOs : public Os {
+ public:
+  explicit FakeOs(FakeClock& clock) : clock_(clock) {}
+
+  // --- set-up and inspection for tests ---
+  WindowHandle AddWindow(FakeWindow window);  // handles count up from 0x100
+  FakeWindow& Window(WindowHandle h) { return windows_.at(h); }
+  void RemoveWindow(WindowHandle h) { windows_.erase(h); }
+  Picture screen{1280, 1024, 0x00202020};     // the primary screen (window 0)
+  std::optional<std::vector<ProcessEntry>> processes = std::vector<ProcessEntry>{};
+  std::vector<InputEvent> input;
+  int trimCount = 0;
+  std::vector<std::int64_t> waits;            // every PumpingWait's argument (100 ns steps)
+  int snapshotCount = 0;
+  int areaReadCount = 0;
+  std::uint32_t doubleClickTime = 500;
+  ScreenPoint cursor;
+  // Called for each key-down (e.g. to post the hotkey handler) and each button batch.
+  std::function<void(std::uint16_t)> onKeyDown;
+  std::function<void(const InputEvent&)> onButtons;
+
+  // --- Os ---
+  WindowHandle FindTopLevelWindow(std::string_view title) override;
+  bool IsWindow(WindowHandle window) override { return windows_.count(window) != 0; }
+  bool GetWindowRect(WindowHandle window, ScreenRect* rect) override;
+  bool ClientToScreen(WindowHandle window, ScreenPoint* point) override;
+  Bytes SnapshotWindow(WindowHandle window) override;
+  std::unique_ptr<AreaReader> NewAreaReader() override;
+  void SetCursorPos(ScreenPoint point) override;
+  void SendMouseButtons(std::span<const std::uint32_t> flags, std::optional<ScreenPoint> at) override;
+  void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
+  void FocusWindow(WindowHandle window) override;
+  std::uint32_t DoubleClickTime() override { return doubleClickTime; }
+  std::optional<std::vector<ProcessEntry>> ListProcesses() override { return processes; }
+  void TrimWorkingSet() override { ++trimCount; }
+  std::uint32_t TickCount() override { return static_cast<std::uint32_t>(clock_.NowMs()); }
+  std::int64_t NowMicros() override { return clock_.NowMicros(); }
+  void Sleep(int milliseconds) override { clock_.Skip(std::int64_t(milliseconds) * 1000); }
+  bool PumpingWait(std::int64_t hundredNanoseconds) override;
+  void RequestShutdown() override { shutdown_ = true; }
+  bool ShutdownRequested() override { return shutdown_; }
+
+  // The picture under a window handle (0: the screen), or nullptr.
+  const Picture* PictureOf(WindowHandle window) const;
+
+ private:
+  FakeClock& clock_;
+  std::map<WindowHandle, FakeWindow> windows_;
+  WindowHandle nextHandle_ = 0x100;
+  bool shutdown_ = false;
+};
+
+// Timers and posted work on the fake clock, all run on the test's own thread.
+class FakeEventLoop : public EventLoop {
+ public:
+  explicit FakeEventLoop(FakeClock& clock) : clock_(clock) {}
+  void SetTimer(int id, int periodMs, std::function<void()> tick) override;
+  void Post(std::function<void()> task) override { clock_.ScheduleAt(clock_.NowMicros(), std::move(task)); }
+  bool OnLoopThread() const override { return true; }
+  int Period(int id) const;
+
+ private:
+  struct Timer {
+    int periodMs = 0;
+    int scheduled = 0;  // clock task id
+    std::function<void()> tick;
+  };
+  void Arm(int id);
+  FakeClock& clock_;
+  std::map<int, Timer> timers_;
+};
+
+}  // namespace lanxi::fake

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what the builds and tests need on a fresh Debian machine, only what is missing.
+set -euo pipefail
+need=()
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+for p in cmake make g++ libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev \
+         g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine xvfb xauth \
+         fonts-wqy-microhei imagemagick python3; do
+  have "$p" || need+=("$p")
+done
+if ((${#need[@]})); then
+  echo "installing: ${need[*]}"
+  SUDO=""; [ "$(id -u)" = 0 ] || SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb display with a fresh Wine prefix booted on that display,
+# then ends the wineserver and Xvfb it started.
+#   tools/with-display.sh COMMAND [ARGS...]
+# The command sees DISPLAY, WINEPREFIX and WINEDEBUG.
+set -u
+dispfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$dispfile" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$dispfile" ] && break; sleep 0.1; done
+if ! [ -s "$dispfile" ]; then echo "with-display: Xvfb did not start" >&2; kill "$xvfb_pid" 2>/dev/null; exit 1; fi
+export DISPLAY=":$(head -n1 "$dispfile")"
+rm -f "$dispfile"
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d /tmp/lanxi-wine.XXXXXX)
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+cleanup() {
+  wineserver -k 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+wineserver -w
+# Chinese text: let the default UI font fall back to WenQuanYi Micro Hei.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+  /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+  /v 'Microsoft Sans Serif' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+wineserver -w
+"$@"
+exit $?

@@ -1,0 +1,96 @@
+// The state of the control window's controls: texts, check marks, enabled flags, the
+// slider position and the timers' periods. Handlers change it and the window shows it.
+//
+// Any thread may read and write it: every access takes the model's lock, and each change
+// is reported to the observer (the window, which brings the screen and the system timers
+// in step on its own thread). Reads see a change as soon as it is written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace lanxi {
+
+// The window and its controls, by the names of the window's definition.
+enum class Control : int {
+  窗口,  // the ControlWindow itself; its text is the StatusCaption
+  时钟3,
+  选择框3,
+  滑块条1,
+  编辑框3,
+  按钮6,
+  选择框2,
+  时钟2,
+  透明标签2,
+  状态条1,
+  透明标签1,
+  按钮5,
+  按钮4,
+  选择框1,
+  按钮3,
+  标签2,
+  编辑框1,
+  标签4,
+  编辑框2,
+  时钟1,
+  按钮7,
+  标签1,
+  按钮2,
+  按钮1,
+  kCount
+};
+
+inline constexpr int kControlCount = static_cast<int>(Control::kCount);
+
+// What changed, for the observer.
+enum class Change { kText, kChecked, kEnabled, kPeriod, kSliderPosition };
+
+class ControlModel {
+ public:
+  using Observer = std::function<void(Control, Change)>;
+
+  ControlModel();  // the start state of the window's definition
+
+  // The window's title, used as status text.
+  std::string StatusCaption() const { return Text(Control::窗口); }
+  void SetStatusCaption(std::string caption) { SetText(Control::窗口, std::move(caption)); }
+
+  std::string Text(Control c) const;
+  void SetText(Control c, std::string text);  // UTF-8
+
+  bool Checked(Control c) const;
+  void SetChecked(Control c, bool checked);
+
+  bool Enabled(Control c) const;
+  void SetEnabled(Control c, bool enabled);
+
+  // Timer period in milliseconds; 0 is stopped. A negative value is stored as 0. Writing the
+  // value in force changes nothing (the observer is not told, the countdown goes on).
+  std::int32_t Period(Control timer) const;
+  void SetPeriod(Control timer, std::int32_t periodMs);
+
+  // The slider's stored position: writes are clamped to 0..32767 (the slider shows 1..1000).
+  std::int32_t SliderPosition() const;
+  void SetSliderPosition(std::int32_t position);
+
+  // Called after every change, on the thread that made it, without the lock held.
+  void SetObserver(Observer observer);
+
+ private:
+  struct Item {
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+    std::int32_t period = 0;
+  };
+  void Notify(Control c, Change what);
+
+  mutable std::mutex mutex_;
+  Item items_[kControlCount];
+  std::int32_t sliderPosition_ = 1000;
+  Observer observer_;
+};
+
+}  // namespace lanxi
