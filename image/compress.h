@@ -1,0 +1,19 @@
+// zlib behind a small header, used only to measure how uniform a tile sample is.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "os/os.h"  // Bytes
+
+namespace lanxi {
+
+// Tag 0x0D 0x0F 0x3E 0x03, the input length (u32 LE), then compress2's zlib stream at the
+// default level; 8 bytes alone for an empty input; empty on a zlib error.
+Bytes CompressBytes(std::span<const std::uint8_t> input);
+
+// The length CompressBytes would return (8 + zlib stream length; 8 for empty input; 0 on
+// error), computed without allocating the result.
+std::int32_t CompressedSize(std::span<const std::uint8_t> input);
+
+}  // namespace lanxi

@@ -1,0 +1,20 @@
+// Waits that keep window events flowing, the F4 key-down, and cursor and button input.
+#pragma once
+
+#include <cstdint>
+
+#include "os/os.h"
+
+namespace lanxi {
+
+inline constexpr std::uint32_t kVirtualKeyF4 = 115;
+
+// count units (0 ms, 1 us, 2 s, 3 min, 4 h, 5 days; other codes count as ms); count < 1: none.
+void PumpingWait(Os& os, std::int32_t count, std::int32_t unit = 0);
+void PressKey(Os& os, WindowHandle window, std::uint32_t virtualKey, bool extended = false);
+void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::int32_t y);
+// button 0/1 left, 2 right, 3 middle; action 0/1 click, 2 double click, 3 press, 4 release.
+void MouseButtonAction(Os& os, std::int32_t button = 0, std::int32_t action = 0,
+                       std::int32_t holdMs = 50);
+
+}  // namespace lanxi
