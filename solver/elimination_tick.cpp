@@ -20,8 +20,10 @@ void ChainLaterPartners(const BoardGrid& grid, LaterPartners& next) {
   int count = 0;
   for (int index = 1; index <= kCellCount; ++index)
     if (grid.At(index).kind != 0) byKind[count++] = index;
-  std::stable_sort(byKind.begin(), byKind.begin() + count,
-                   [&](int a, int b) { return grid.At(a).kind < grid.At(b).kind; });
+  std::sort(byKind.begin(), byKind.begin() + count, [&](int a, int b) {
+    const std::int32_t ka = grid.At(a).kind, kb = grid.At(b).kind;
+    return ka != kb ? ka < kb : a < b;
+  });
   next.fill(0);
   for (int i = 0; i + 1 < count; ++i)
     if (grid.At(byKind[i]).kind == grid.At(byKind[i + 1]).kind) next[byKind[i]] = byKind[i + 1];
