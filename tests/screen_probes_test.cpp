@@ -112,8 +112,9 @@ TEST(ScreenProbes, AGoneOrTooSmallWindowIsNeitherScreen) {
 
 TEST(ScreenProbes, WithoutAGameWindowTheScreenIsProbedAndClickedInScreenPoints) {
   WatcherFixture f;
-  fake::PaintPlayingScreen(f.os.screen);
-  fake::PaintReadyScreen(f.os.screen);  // both screens' pixels on the desktop
+  fake::PaintPlayingScreen(f.os.screen);  // both screens' pixels on the desktop
+  fake::PaintReference(f.os.screen, kReadyRegion1, kReadyReference1);
+  fake::PaintReference(f.os.screen, kReadyRegion2, kReadyReference2);
   f.game.SetWindow(0);
   ScreenProbes probes(f.os, f.game, f.controls);
   EXPECT_TRUE(probes.ProbeInProgressScreen());

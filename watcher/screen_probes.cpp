@@ -1,6 +1,5 @@
 #include "watcher/screen_probes.h"
 
-#include "board/board_grid.h"  // SamplesEqual
 #include "input/input_primitives.h"
 #include "resources/reference_images.h"
 
@@ -8,16 +7,19 @@ namespace lanxi {
 
 bool RegionMatchesReference(const Bitmap& snapshot, int x, int y, int width, int height,
                             std::span<const std::uint8_t> reference) {
-  // CopyRegion would move nothing for a region outside the snapshot and leave the reference
-  // unchanged, which would read as a match of pixels that were never looked at.
+  // A region outside the snapshot would leave nothing compared, which is no match at all.
   if (snapshot.Empty() || x < 0 || y < 0 || width < 1 || height < 1 ||
       x + width > snapshot.Width() || y + height > snapshot.Height()) {
     return false;
   }
-  Bitmap fresh;
-  if (!fresh.LoadBmpBytes(reference)) return false;
-  if (!snapshot.CopyRegion(x, y, width, height, &fresh, 0, 0)) return false;
-  return SamplesEqual(fresh.ToBmpBytes(), reference);
+  Bitmap ref;
+  if (!ref.LoadBmpBytes(reference) || width > ref.Width() || height > ref.Height()) return false;
+  // Copying the region over the reference's top-left block leaves its bytes unchanged exactly
+  // when every pixel there is already equal, colour for colour.
+  for (int i = 0; i < width; ++i)
+    for (int j = 0; j < height; ++j)
+      if (snapshot.GetPixel(x + i, y + j) != ref.GetPixel(i, j)) return false;
+  return true;
 }
 
 ScreenProbes::ScreenProbes(Os& os, GameWindowState& game, ControlModel& controls)
