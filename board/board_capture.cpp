@@ -92,7 +92,7 @@ Bytes CutSample(const Bitmap& capture, int column, int row) {
 }
 
 void TakeReferenceIfUniform(BoardGrid& grid, const Bytes& sample) {
-  if (grid.emptyReference.empty() && CompressedSize(sample) < kEmptyThreshold) {
+  if (grid.emptyReference.empty() && CompressedSizeBelow(sample, kEmptyThreshold)) {
     grid.emptyReference = sample;
   }
 }

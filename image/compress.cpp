@@ -66,6 +66,40 @@ class SizingStream {
   std::array<Bytef, 16384> scratch_{};
 };
 
+// Up to this many bytes, compress2 writes one deflate block: zlib ends a block early only when
+// its symbol buffer (16383 symbols at the default memory level) fills, and no symbol codes
+// less than one byte.
+constexpr std::size_t kOneBlockInput = 16382;
+
+// The fewest bits a prefix code can spend on `m` different symbols used once each: the leaf
+// depths of the shallowest binary tree with m leaves (deflate gives even a lone symbol 1 bit).
+std::uint64_t LeastCodeBits(std::uint64_t m) {
+  if (m <= 1) return m;
+  int k = 0;
+  while ((std::uint64_t{2} << k) <= m) ++k;  // k = floor(log2 m)
+  return m * k + 2 * (m - (std::uint64_t{1} << k));
+}
+
+// A floor under CompressedSize for an input of one block. The first appearance of each byte
+// value can only be a literal (a match copies bytes met before), so the block codes at least
+// that many literals plus its end-of-block symbol. Stored, it holds every input byte; with
+// the fixed codes each literal takes 8 bits or more and the end 7; with its own codes the
+// literals and the end take distinct prefix codes after at least 14 bits of table sizes.
+std::uint64_t OneBlockSizeFloor(std::span<const std::uint8_t> input) {
+  std::array<bool, 256> seen{};
+  std::uint64_t distinct = 0;
+  for (const std::uint8_t b : input) {
+    distinct += !seen[b];
+    seen[b] = true;
+  }
+  const std::uint64_t stored = 8 * input.size();
+  const std::uint64_t fixed = 8 * distinct + 7;
+  const std::uint64_t dynamic = 14 + LeastCodeBits(distinct + 1);
+  const std::uint64_t blockBits = 3 + std::min({stored, fixed, dynamic});
+  // Tag and length, the zlib header, the block rounded up to whole bytes, the Adler-32.
+  return kHeaderSize + 2 + (blockBits + 7) / 8 + 4;
+}
+
 }  // namespace
 
 Bytes CompressBytes(std::span<const std::uint8_t> input) {
@@ -109,6 +143,14 @@ std::int32_t CompressedSize(std::span<const std::uint8_t> input) {
     return 0;
   }
   return static_cast<std::int32_t>(kHeaderSize + *streamLength);
+}
+
+bool CompressedSizeBelow(std::span<const std::uint8_t> input, std::int32_t limit) {
+  if (!input.empty() && input.size() <= kOneBlockInput && limit >= 0 &&
+      OneBlockSizeFloor(input) >= static_cast<std::uint64_t>(limit)) {
+    return false;
+  }
+  return CompressedSize(input) < limit;
 }
 
 }  // namespace lanxi

@@ -16,4 +16,9 @@ Bytes CompressBytes(std::span<const std::uint8_t> input);
 // error), computed without allocating the result.
 std::int32_t CompressedSize(std::span<const std::uint8_t> input);
 
+// Whether CompressedSize(input) < limit, without compressing an input whose distinct byte
+// values alone rule it out (a many-coloured tile sample never compresses below the empty
+// threshold, and compressing it is the dearest step of a first analysis).
+bool CompressedSizeBelow(std::span<const std::uint8_t> input, std::int32_t limit);
+
 }  // namespace lanxi

@@ -137,5 +137,35 @@ TEST(CompressedSize, SeparatesUniformTileSamplesFromManyColouredOnes) {
   EXPECT_GT(CompressedSize(ManyColouredTileSample()), 1500);
 }
 
+// Inputs that compress to every length from a few dozen bytes up: a run of `distinct`
+// different byte values, then that run again and again, so that each value's first
+// appearance is the only literal it needs.
+Bytes RepeatedRamp(int distinct, std::size_t length) {
+  Bytes b(length);
+  for (std::size_t i = 0; i < length; ++i) b[i] = static_cast<std::uint8_t>((i * 37) % distinct);
+  return b;
+}
+
+TEST(CompressedSizeBelow, GivesTheAnswerOfTheExactSizeAtEveryLimitNearIt) {
+  std::mt19937 rng(4);
+  std::vector<Bytes> inputs = {Bytes{}, Bytes{0x42}, TileSample(0x00FFFFFFu),
+                               TileSample(0x00C8A064u), ManyColouredTileSample()};
+  for (int distinct = 1; distinct <= 256; distinct += 3) {
+    for (std::size_t length :
+         {std::size_t{2454}, std::size_t{16382}, std::size_t{16383}, std::size_t{40000}}) {
+      inputs.push_back(RepeatedRamp(distinct, length));
+    }
+    inputs.push_back(RandomBytes(rng, 2454, distinct));
+    inputs.push_back(RandomBytes(rng, 300, distinct));
+  }
+  for (const Bytes& input : inputs) {
+    const std::int32_t size = CompressedSize(input);
+    for (std::int32_t limit : {0, 1, 8, 9, 80, size - 1, size, size + 1, size + 40}) {
+      ASSERT_EQ(CompressedSizeBelow(input, limit), size < limit)
+          << input.size() << " bytes compressing to " << size << ", limit " << limit;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lanxi
