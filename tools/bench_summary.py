@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Gathers what `make bench` measured into one table and build/bench/summary.json.
+
+Reads, from the folder given (build/bench):
+  checks.json          the native program's checks of identical results
+  native.json          Google Benchmark's output (times per case, with a "min" statistic)
+  callgrind.CASE.out   callgrind's instruction counts of one run of each native case
+  windows.json         the measuring program's figures under Wine (absent: "not available")
+Every figure's ratio is value / baseline, so a speed-up of 20x is a ratio of 0.05.
+"""
+import json
+import math
+import os
+import sys
+
+
+def load(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def native_times(data):
+    """Minimum CPU time per case over the repetitions, in microseconds."""
+    times = {}
+    for b in (data or {}).get("benchmarks", []):
+        if b.get("aggregate_name") != "min":
+            continue
+        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
+        times[b["run_name"]] = b["cpu_time"] * scale
+    return times
+
+
+def instructions(folder, case):
+    path = os.path.join(folder, "callgrind." + case.replace("/", ".") + ".out")
+    try:
+        with open(path) as f:
+            for line in f:
+                if line.startswith("totals:") or line.startswith("summary:"):
+                    return int(line.split()[1])
+    except (OSError, ValueError, IndexError):
+        pass
+    return None
+
+
+def ratio(value, baseline):
+    if value is None or baseline in (None, 0):
+        return None
+    return value / baseline
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "build/bench"
+    checks = load(os.path.join(folder, "checks.json")) or {}
+    times = native_times(load(os.path.join(folder, "native.json")))
+    win = load(os.path.join(folder, "windows.json")) or {}
+    rows = []
+
+    def add(name, value, unit, baseline=None, goal=None, goal_ratio=None, note="", **extra):
+        r = ratio(value, baseline)
+        met = None
+        if goal_ratio is not None and r is not None:
+            met = r <= goal_ratio and extra.get("identical") is not False
+        row = {"name": name, "value": value, "unit": unit, "baseline": baseline, "ratio": r,
+               "goal": goal, "met": met, "note": note}
+        row.update(extra)
+        rows.append(row)
+
+    def native_pair(name, case, goal, goal_ratio, note, identical):
+        fast, base = times.get(case + "/fast"), times.get(case + "/reference")
+        fi, bi = instructions(folder, case + "/fast"), instructions(folder, case + "/reference")
+        add(name, fast, "us", base, goal, goal_ratio, note, identical=identical)
+        add(name + "_instructions", fi, "instructions", bi, goal, goal_ratio,
+            "callgrind, one warm run", identical=identical)
+
+    native_pair("analysis_held", "analysis_held", ">= 20x faster (ratio <= 0.05), identical grid",
+                0.05, "full board, reference held; baseline: the literal transcription",
+                checks.get("held_identical"))
+    native_pair("first_analysis", "first_analysis",
+                ">= 10x faster (ratio <= 0.1), identical sizes", 0.1,
+                "fresh run, the empty place last in scan order (%s distinct samples before the "
+                "reference); baseline: compress2 per sample" % checks.get("sizes_measured", "?"),
+                checks.get("first_identical"))
+    add("sample_size", times.get("sample_size/fast"), "us", times.get("sample_size/compress2"),
+        None, None, "the 209 samples' exact compressed sizes: reused stream vs compress2 "
+        "(identical: %s)" % checks.get("sizes_identical"))
+    add("no_pair_tick", times.get("no_pair_tick"), "us", None, "report", None,
+        "crowded board, %s working-set trims per tick (none made natively)"
+        % checks.get("tick_trims", "?"))
+    add("no_pair_tick_instructions", instructions(folder, "no_pair_tick"), "instructions", None,
+        "report", None, "callgrind, one warm run")
+
+    na = "not available"
+    add("no_pair_tick_wine", win.get("tick_us"), "us", win.get("tick_no_trim_us"), "report",
+        None, "under Wine with WinOs; baseline: the same tick with trims left out"
+        if "tick_us" in win else na, trims=win.get("tick_trims"))
+    add("probe_wine", win.get("probe_us"), "us", win.get("snapshot_us"),
+        "<= 1/100 of a snapshot", 0.01,
+        "ProbeInProgressScreen on the practice game in play; baseline: one whole-window "
+        "snapshot" if "probe_us" in win else na, answered=win.get("probe_in_progress"))
+    add("f4_latency_wine", win.get("f4_ms"), "ms",
+        None if win.get("snapshot_us") is None else win["snapshot_us"] / 1000.0,
+        "<= 1.5x a bare snapshot", 1.5,
+        "F4 to \"已经开始自动点击\", median of %s presses (first press of the run %s ms)"
+        % (win.get("f4_presses"), win.get("f4_first_ms")) if "f4_ms" in win else na)
+    floor = None
+    if win.get("clear_pairs") and win.get("timer_period_ms"):
+        floor = win["clear_pairs"] * win["timer_period_ms"]
+    add("full_clear_wine", win.get("clear_ms"), "ms", floor, "<= 1.3x the floor", 1.3,
+        "%s pairs at pace 1; floor: pairs x the real period of a 1 ms timer (%s ms)"
+        % (win.get("clear_pairs"), win.get("timer_period_ms")) if "clear_ms" in win else na,
+        complete=win.get("clear_complete"))
+    add("lanxi_peak_working_set", win.get("peak_working_set_kb"), "KiB", None, "report", None,
+        "GetProcessMemoryInfo during the full clear" if "peak_working_set_kb" in win else na)
+    add("lanxi_gdi_objects", win.get("gdi_objects"), "objects", None, "report", None,
+        "GetGuiResources GR_GDIOBJECTS (peak %s)" % win.get("gdi_objects_peak")
+        if "gdi_objects" in win else na, peak=win.get("gdi_objects_peak"))
+
+    with open(os.path.join(folder, "summary.json"), "w") as f:
+        json.dump(rows, f, indent=1, ensure_ascii=False)
+
+    def fmt(x):
+        if x is None:
+            return "-"
+        if isinstance(x, float):
+            if x == 0 or math.isnan(x):
+                return "%g" % x
+            return "%.4g" % x
+        return str(x)
+
+    line = "%-26s %12s %-13s %12s %9s %9s  %s"
+    print(line % ("figure", "value", "unit", "baseline", "ratio", "speed-up", "goal"))
+    for r in rows:
+        if r["value"] is None and r["note"] == na:
+            print("%-26s %s" % (r["name"], na))
+            continue
+        goal = r["goal"] or ""
+        if r["met"] is not None:
+            goal += ": met" if r["met"] else ": NOT MET"
+        speed = "%.1fx" % (1 / r["ratio"]) if r["ratio"] and r["ratio"] < 1 else ""
+        print(line % (r["name"], fmt(r["value"]), r["unit"], fmt(r["baseline"]),
+                      fmt(r["ratio"]), speed, goal))
+        if r["note"]:
+            print("%-26s   %s" % ("", r["note"]))
+    for note in win.get("notes", []):
+        print("note: " + note)
+    bad = [k for k in ("held_identical", "first_identical", "sizes_identical")
+           if checks.get(k) is False]
+    if bad:
+        print("RESULTS DIFFER: " + ", ".join(bad))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
