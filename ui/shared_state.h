@@ -20,7 +20,8 @@ void ReleaseSharedState(ProgramState& state);
 
 // The end of a program run, once the event loop has ended: ends every wait in progress
 // (os.RequestShutdown), then endWorkers — it must return only when every other thread that
-// writes the shared state (the automatic mode's worker) has ended — then ReleaseSharedState.
+// writes the shared state (the automatic mode's worker: AutoPlaySwitch::StopAndJoin) has
+// ended — then ReleaseSharedState.
 void EndProgramRun(ProgramState& state, Os& os, const std::function<void()>& endWorkers);
 
 }  // namespace lanxi
