@@ -114,8 +114,10 @@ class FakeEventLoop : public EventLoop {
   void Post(std::function<void()> task) override {
     clock_.ScheduleAt(clock_.NowMicros(), std::move(task));
   }
-  bool OnLoopThread() const override { return true; }
+  bool OnLoopThread() const override { return onLoopThread; }
   int Period(int id) const;
+  // False makes the callers behave as on another thread (e.g. the automatic mode's worker).
+  bool onLoopThread = true;
 
  private:
   struct Timer {
