@@ -184,6 +184,7 @@ bool ControlWindowView::OnCreate() {
   Layout();
   ApplyAll();
   control_.SetWindowHandles(FromHwnd(hwnd_), FromHwnd(control(Control::标签1)));
+  postTarget_.store(hwnd_);
   control_.SetViewObserver([this](Control c, Change what) { OnModelChanged(c, what); });
   ::PostMessageW(hwnd_, kCreated, 0, 0);
   return true;
@@ -299,10 +300,10 @@ void ControlWindowView::ApplyAll() {
 void ControlWindowView::OnModelChanged(Control c, Change what) {
   if (::GetCurrentThreadId() == threadId_) {
     Apply(c, what);
-  } else if (hwnd_) {
+  } else if (const HWND target = postTarget_.load()) {
     // Never SetWindowText or SendMessage across threads: the window's thread may be waiting
     // for this one. It reads the model's state when the message arrives.
-    ::PostMessageW(hwnd_, kApplyChange, static_cast<WPARAM>(c), static_cast<LPARAM>(what));
+    ::PostMessageW(target, kApplyChange, static_cast<WPARAM>(c), static_cast<LPARAM>(what));
   }
 }
 
@@ -431,6 +432,7 @@ void ControlWindowView::OnDpiChanged(UINT dpi, const RECT& suggested) {
 }
 
 void ControlWindowView::OnDestroy() {
+  postTarget_.store(nullptr);
   control_.SetViewObserver(nullptr);
   if (HWND pace = control(Control::编辑框2)) ::RemoveWindowSubclass(pace, &PaceEditProc, 1);
   if (HWND receiver = control(Control::标签1)) {

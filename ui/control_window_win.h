@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 
 #include "os/win_handles.h"
@@ -58,6 +59,7 @@ class ControlWindowView {
   std::function<void()> onDestroyed_;
   HINSTANCE instance_ = nullptr;
   HWND hwnd_ = nullptr;
+  std::atomic<HWND> postTarget_{nullptr};  // hwnd_ as other threads may see it
   DWORD threadId_ = 0;
   UINT dpi_ = 96;
   FontObject font_;
