@@ -52,6 +52,7 @@ void WinEventLoop::SetTimer(int id, int periodMs, std::function<void()> tick) {
 }
 
 void WinEventLoop::Post(std::function<void()> task) {
+  if (!window_) return;  // without its window nothing would ever run the task
   {
     std::lock_guard lock(queueMutex_);
     if (stopped_) return;

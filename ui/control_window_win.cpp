@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 
 #include "os/os_win.h"
 #include "os/win_text.h"
@@ -165,7 +166,8 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       const HWND gone = hwnd_;
       hwnd_ = nullptr;
       controls_.fill(nullptr);
-      ProgramWindowClosed();
+      // A window whose creation failed was never counted: it must not end the program.
+      if (std::exchange(counted_, false)) ProgramWindowClosed();
       return ::DefWindowProcW(gone, message, wParam, lParam);
     }
     default:
@@ -175,7 +177,6 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 bool ControlWindowView::OnCreate() {
-  ProgramWindowOpened();
   services_.SetControlWindow(hwnd_);
   dpi_ = DpiOfWindow(hwnd_);
   font_.Reset(CreateControlFont(dpi_));
@@ -184,6 +185,8 @@ bool ControlWindowView::OnCreate() {
   Layout();
   ApplyAll();
   control_.SetWindowHandles(FromHwnd(hwnd_), FromHwnd(control(Control::标签1)));
+  ProgramWindowOpened();
+  counted_ = true;
   postTarget_.store(hwnd_);
   control_.SetViewObserver([this](Control c, Change what) { OnModelChanged(c, what); });
   ::PostMessageW(hwnd_, kCreated, 0, 0);

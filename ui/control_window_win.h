@@ -64,6 +64,7 @@ class ControlWindowView {
   UINT dpi_ = 96;
   FontObject font_;
   std::array<HWND, kControlCount> controls_{};
+  bool counted_ = false;   // among the program's open windows
   bool applying_ = false;  // program writes of 编辑框2 raise no EN_CHANGE into the handlers
 };
 

@@ -207,9 +207,28 @@ int CountTopLevel(const std::wstring& title, DWORD processId) {
   return count.n;
 }
 
-TEST(LanxiProgram, HelpWindowOpensOnceAndKeepsTheProgramAliveUntilClosed) {
+TEST(LanxiProgram, WarningBoxTestTimerAndAHelpWindowThatKeepsTheProgramAlive) {
   Running lanxi = StartLanxi();
   ASSERT_NE(lanxi.window, nullptr);
+
+  // Checking 開啟隨機速度 shows the warning box; the mark stays.
+  const HWND randomPace = Child(lanxi.window, L"Button", {152, 57, 248, 81});
+  ClickControl(randomPace);
+  const HWND warning = WaitForWindow(L"信息：", 10000, lanxi.program->id());
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(FindChild(warning, L"Static", "此功能开启后会随机消除速度，但不赞成你开启本功能！"));
+  CloseByCloseBox(warning);
+  EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(warning); }, 5000));
+  EXPECT_EQ(SendTo(randomPace, BM_GETCHECK), BST_CHECKED);
+
+  // The hidden 测试 button starts and stops the clearing timer; 时钟2 shows its period.
+  const HWND testButton = Child(lanxi.window, L"Button", {984, 888, 1080, 920});
+  const HWND periodLabel = Child(lanxi.window, L"Static", {191, 104, 255, 120});
+  ClickControl(testButton);
+  EXPECT_TRUE(CaptionBecomes(periodLabel, "1000", 3000)) << WindowText(periodLabel);
+  ClickControl(testButton);
+  EXPECT_TRUE(CaptionBecomes(periodLabel, "0", 3000)) << WindowText(periodLabel);
+
   const HWND help6 = Child(lanxi.window, L"Button", {13, 186, 237, 210});
   ASSERT_NE(help6, nullptr);
   ClickControl(help6);
