@@ -3,7 +3,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 
 #include "image/snapshot_bmp.h"
 #include "os/win_text.h"

@@ -182,6 +182,40 @@ TEST(WinOsInput, KeyDownOfF4FiresTheHotkeyOfAWindow) {
   ::SendInput(1, &up, sizeof(up));
 }
 
+TEST(WinOsInput, FocusGoesToAWindowOfAnotherThread) {
+  WinOs os;
+  HWND edit = nullptr;
+  DWORD threadId = 0;
+  HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread owner([&] {
+    threadId = ::GetCurrentThreadId();
+    HWND frame = ::CreateWindowExW(0, L"STATIC", L"focus test", WS_POPUP | WS_VISIBLE, 400, 400,
+                                   120, 60, nullptr, nullptr, nullptr, nullptr);
+    edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, frame, nullptr,
+                             nullptr, nullptr);
+    ::SetEvent(ready);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    ::DestroyWindow(frame);
+  });
+  ::WaitForSingleObject(ready, 5000);
+  ASSERT_NE(edit, nullptr);
+  os.FocusWindow(FromHwnd(edit));
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  for (int i = 0; i < 50; ++i) {
+    if (::GetGUIThreadInfo(threadId, &info) && info.hwndFocus == edit) break;
+    os.PumpingWait(200'000);
+  }
+  EXPECT_EQ(info.hwndFocus, edit);
+  ::PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+  owner.join();
+  ::CloseHandle(ready);
+}
+
 TEST(WinOsProcesses, TheListHoldsThisProcessUnderItsImageName) {
   WinOs os;
   const auto list = os.ListProcesses();

@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,11 @@ TEST(LanxiProgram, WindowControlsNoticeF4RunsPaceAndCleanExit) {
   EXPECT_TRUE(CaptionBecomes(seconds, "0.001", 5000));
   EXPECT_TRUE(WaitUntil([&] { return SendTo(slider, TBM_GETPOS) == 1; }, 5000));
 
+  // The slider moved by the user (its arrow key): the pace follows the thumb.
+  ::PostMessageW(slider, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_TRUE(CaptionBecomes(pace, "2", 5000)) << WindowText(pace);
+  EXPECT_TRUE(CaptionBecomes(seconds, "0.002", 5000)) << WindowText(seconds);
+
   // Typing into the pace box: digits only, four at most; the other controls follow.
   RECT box;
   ::GetWindowRect(pace, &box);
@@ -177,6 +183,10 @@ TEST(LanxiProgram, WindowControlsNoticeF4RunsPaceAndCleanExit) {
   EXPECT_TRUE(CaptionBecomes(pace, "2500", 5000)) << WindowText(pace);
   EXPECT_TRUE(CaptionBecomes(seconds, "2.5", 5000)) << WindowText(seconds);
   EXPECT_TRUE(WaitUntil([&] { return SendTo(slider, TBM_GETPOS) == 1000; }, 5000));
+  SendTo(pace, EM_SETSEL, 0, -1);
+  TypeText(L"-7");
+  EXPECT_TRUE(CaptionBecomes(pace, "-7", 5000)) << WindowText(pace);
+  EXPECT_TRUE(CaptionBecomes(seconds, "-0.007", 5000)) << WindowText(seconds);
 
   ASSERT_TRUE(SaveScreenshotPng(w, ArtifactsDirectory() + L"\\lanxi_window.png"));
 
