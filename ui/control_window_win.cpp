@@ -394,8 +394,11 @@ void ControlWindowView::OnCommand(int id, int code) {
     case Control::按钮2:
       control_.AnalyseBoardButton();
       break;
+    case Control::按钮4:
+      control_.ToggleAutoPlay();
+      break;
     default:
-      break;  // 按钮4 (automatic mode) is bound when that mode exists; 按钮5 has no handler
+      break;  // 按钮5 has no handler
   }
 }
 

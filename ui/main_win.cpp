@@ -25,6 +25,15 @@ void RunMessageLoop() {
     ::DispatchMessageW(&msg);
   }
 }
+
+// What is waiting for this thread, while it waits for another (nothing blocks on us then).
+void ServePendingMessages() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
 }  // namespace
 
 // Per-monitor DPI awareness comes from the manifest, before any of this runs.
@@ -56,11 +65,10 @@ int StartProgram(HINSTANCE instance, int showCommand) {
       // Runs until the last program window (control or help window) has been destroyed.
       RunMessageLoop();
     }
+    // Join point: the automatic mode's worker writes the shared state, so it has ended
+    // before the state is released.
+    EndProgramRun(*state, os, [&] { control.EndAutoPlay(&ServePendingMessages); });
   }
-  EndProgramRun(*state, os, [] {
-    // Join point: the automatic mode's worker thread writes the shared state; it must have
-    // ended when this returns, before the state is released.
-  });
 
   if (SUCCEEDED(com)) ::CoUninitialize();
   return exitCode;

@@ -190,7 +190,14 @@ TEST(LanxiProgram, WindowControlsNoticeF4RunsPaceAndCleanExit) {
 
   ASSERT_TRUE(SaveScreenshotPng(w, ArtifactsDirectory() + L"\\lanxi_window.png"));
 
-  // The close box ends the program cleanly.
+  // 开始 switches the automatic mode on; with no game running its worker says so, from its
+  // own thread, in the caption.
+  const HWND autoPlay = Child(w, L"Button", {200, 155, 256, 179});
+  ClickControl(autoPlay);
+  EXPECT_TRUE(CaptionBecomes(autoPlay, "停止", 5000)) << WindowText(autoPlay);
+  EXPECT_TRUE(CaptionBecomes(w, "未启动游戏", 10000)) << WindowText(w);
+
+  // The close box ends the program cleanly, the automatic mode's worker included.
   CloseByCloseBox(w);
   const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(10000);
   ASSERT_TRUE(exitCode.has_value()) << "still running after its window was closed";
