@@ -305,10 +305,14 @@ bool WinOs::PumpingWait(std::int64_t hundredNanoseconds) {
   UniqueHandle timer(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
   LARGE_INTEGER due{};
   due.QuadPart = -hundredNanoseconds;  // negative: relative to now
-  if (!timer || !::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
-    return SleepUntil(deadline);
-  }
-  const HANDLE handles[2] = {timer.get(), shutdownEvent_.get()};
+  const bool set =
+      timer && ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE) != FALSE;
+  return WaitServingMessages(set ? timer.get() : nullptr, deadline);
+}
+
+bool WinOs::WaitServingMessages(HANDLE timer, std::int64_t deadlineMicros) {
+  if (!timer) return SleepUntil(deadlineMicros);
+  const HANDLE handles[2] = {timer, shutdownEvent_.get()};
   const DWORD count = shutdownEvent_ ? 2 : 1;
   for (;;) {
     const DWORD result = ::MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, kWakeMask);
@@ -318,7 +322,7 @@ bool WinOs::PumpingWait(std::int64_t hundredNanoseconds) {
       ServePendingMessages();
       continue;
     }
-    return SleepUntil(deadline);  // the wait itself failed
+    return SleepUntil(deadlineMicros);  // the wait itself failed
   }
 }
 

@@ -48,6 +48,11 @@ class WinOs final : public Os {
   void RequestShutdown() override;
   bool ShutdownRequested() override;
 
+  // The second half of PumpingWait: serves messages until the timer, already set, fires.
+  // A timer that could not be made or set (nullptr) or a wait that fails turns the rest of
+  // the wait, up to deadlineMicros (NowMicros), into a plain sleep: the wait always ends.
+  bool WaitServingMessages(HANDLE timer, std::int64_t deadlineMicros);
+
  private:
   // Used when the waitable timer or the wait itself fails: the rest of the wait as a plain
   // sleep that still ends at a shut-down request.

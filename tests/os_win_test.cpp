@@ -263,6 +263,20 @@ TEST(WinOsWait, LeavesAQuitMessageQueuedAndStillWaits) {
   EXPECT_EQ(msg.wParam, 3u);
 }
 
+TEST(WinOsWait, WithoutAUsableTimerTheWaitStillLastsItsTimeAndEnds) {
+  WinOs os;
+  // No timer at all, and a handle that names nothing (the wait itself fails).
+  for (HANDLE timer : {HANDLE{nullptr}, reinterpret_cast<HANDLE>(std::uintptr_t{0x7FF0})}) {
+    const std::int64_t start = os.NowMicros();
+    EXPECT_TRUE(os.WaitServingMessages(timer, start + 120'000));
+    const std::int64_t elapsed = os.NowMicros() - start;
+    EXPECT_GE(elapsed, 115'000);
+    EXPECT_LT(elapsed, 10'000'000);
+  }
+  os.RequestShutdown();
+  EXPECT_FALSE(os.WaitServingMessages(nullptr, os.NowMicros() + 60'000'000));
+}
+
 TEST(WinOsWait, AShutdownRequestEndsAWaitInProgressAndEveryLaterOne) {
   WinOs os;
   std::thread requester([&] {
