@@ -27,15 +27,26 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
 }
 
 ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services)
-    : state_(state), os_(os), loop_(loop), services_(services) {
+    : state_(state),
+      os_(os),
+      loop_(loop),
+      services_(services),
+      autoPlay_(os, state.game, state.controls) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   for (Control timer : kTimers) ApplyTimerPeriod(timer);
 }
 
 ControlWindow::~ControlWindow() {
+  autoPlay_.StopAndJoin();  // no other thread may write the model past this point
   state_.controls.SetObserver(nullptr);
   for (Control timer : kTimers)
     if (armedPeriod_[Slot(timer)] != 0) loop_.SetTimer(TimerId(timer), 0, nullptr);
+}
+
+void ControlWindow::ToggleAutoPlay() { autoPlay_.ToggleAutoPlay(); }
+
+void ControlWindow::EndAutoPlay(const std::function<void()>& serveMessages) {
+  autoPlay_.StopAndJoin(serveMessages);
 }
 
 void ControlWindow::SetViewObserver(ControlModel::Observer observer) {

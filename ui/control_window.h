@@ -14,6 +14,7 @@
 #include "os/os.h"
 #include "ui/hotkey_forwarding.h"
 #include "ui/program_state.h"
+#include "watcher/auto_play.h"
 
 namespace lanxi {
 
@@ -96,6 +97,11 @@ class ControlWindow {
   void OpenHelpWindow();                         // 按钮6
   void CaptureBoardButton();                     // 按钮1
   void AnalyseBoardButton();                     // 按钮2
+  void ToggleAutoPlay();                         // 按钮4
+
+  // Ends the automatic mode's worker and waits for it, serving the window meanwhile; the
+  // shared state may be released once this returns.
+  void EndAutoPlay(const std::function<void()>& serveMessages);
 
   // The user typed into 编辑框2 (the view has already filtered the characters).
   void OnPaceTyped(std::string text);
@@ -133,6 +139,7 @@ class ControlWindow {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   mutable std::mutex viewMutex_;
   ControlModel::Observer view_;
+  AutoPlaySwitch autoPlay_;
 };
 
 // The next value 0..32767 of the random-pace sequence: state = state * 214013 + 2531011
