@@ -113,7 +113,17 @@ bool Bitmap::Create(std::int32_t width, std::int32_t height, std::int16_t depth,
 }
 
 bool Bitmap::LoadBmpBytes(std::span<const std::uint8_t> bytes) {
-  Clear();
+  // Malformed bytes leave the bitmap empty; good ones reuse its buffers, since a capture
+  // loads a snapshot of the same size again and again and a fresh buffer of that size costs
+  // more than the copy.
+  if (!LoadInto(bytes)) {
+    Clear();
+    return false;
+  }
+  return true;
+}
+
+bool Bitmap::LoadInto(std::span<const std::uint8_t> bytes) {
   const std::uint64_t length = bytes.size();
   if (length < kFileHeaderSize + kInfoHeaderSize) return false;
   const std::uint8_t* b = bytes.data();
@@ -162,7 +172,6 @@ bool Bitmap::LoadBmpBytes(std::span<const std::uint8_t> bytes) {
     colourTable_.assign(4 * entries, 0);
     pixels_.assign(b + offset, b + offset + imageBytes);
   } catch (const std::bad_alloc&) {
-    Clear();
     return false;
   }
   for (std::uint64_t i = 0; i < entries; ++i)

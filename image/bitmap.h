@@ -43,6 +43,7 @@ class Bitmap {
 
  private:
   void Clear();
+  bool LoadInto(std::span<const std::uint8_t> bytes);  // LoadBmpBytes without the clearing
   std::uint8_t* Row(std::int32_t y) {
     return pixels_.data() + static_cast<std::size_t>(height_ - 1 - y) * stride_;
   }

@@ -173,6 +173,25 @@ TEST(Bitmap, FailedCreateOrLoadLeavesTheBitmapEmpty) {
   EXPECT_TRUE(b.ToBmpBytes().empty());
 }
 
+TEST(Bitmap, LoadingAgainGivesExactlyTheNewImage) {
+  // One bitmap loaded again and again (as captures are) holds nothing of the earlier loads.
+  Bitmap paletted;
+  ASSERT_TRUE(paletted.Create(9, 5, 8));
+  Bitmap wide;
+  ASSERT_TRUE(wide.Create(40, 20, 24, 0x00123456u));
+  const std::vector<Bytes> images = {wide.ToBmpBytes(), ReferenceBmp4x3(), paletted.ToBmpBytes(),
+                                     wide.ToBmpBytes()};
+  Bitmap reused;
+  for (const Bytes& image : images) {
+    ASSERT_TRUE(reused.LoadBmpBytes(image));
+    Bitmap fresh;
+    ASSERT_TRUE(fresh.LoadBmpBytes(image));
+    EXPECT_EQ(reused.ToBmpBytes(), fresh.ToBmpBytes());
+    EXPECT_EQ(reused.Width(), fresh.Width());
+    EXPECT_EQ(reused.BitDepth(), fresh.BitDepth());
+  }
+}
+
 TEST(Bitmap, MalformedBmpBytesAreRejectedWithoutReadingOutside) {
   const Bytes good = ReferenceBmp4x3();
   auto with = [&](auto change) {
