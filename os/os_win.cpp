@@ -28,9 +28,9 @@ std::optional<CaptureArea> AreaOf(WindowHandle window) {
   if (window == 0) {
     return CaptureArea{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   }
-  const HWND hwnd = ToHwnd(window);
+  // GetWindowRect fails for a handle that names no window.
   RECT r{};
-  if (!::IsWindow(hwnd) || !::GetWindowRect(hwnd, &r)) return std::nullopt;
+  if (!::GetWindowRect(ToHwnd(window), &r)) return std::nullopt;
   return CaptureArea{r.right - r.left, r.bottom - r.top};
 }
 
@@ -72,11 +72,14 @@ Bytes CaptureDc(HDC source, int width, int height) {
   return MakeSnapshotBmp(width, height, rows);
 }
 
-// Keeps one memory DC with a 32-bit top-down DIB section selected, grown as needed, so a
-// probe costs one BitBlt of a few pixels and a copy.
+// Keeps the source window's DC and one memory DC with a 32-bit top-down DIB section
+// selected, grown as needed, so a probe costs one BitBlt of a few pixels and a copy.
 class WinAreaReader final : public AreaReader {
  public:
-  ~WinAreaReader() override { Release(); }
+  ~WinAreaReader() override {
+    DropSource();
+    Release();
+  }
 
   Bytes Read(WindowHandle window, int x, int y, int width, int height) override {
     if (x < 0 || y < 0 || width < 1 || height < 1) return {};
@@ -85,9 +88,12 @@ class WinAreaReader final : public AreaReader {
     if (std::int64_t{x} + width > area->width || std::int64_t{y} + height > area->height) {
       return {};
     }
-    WindowDc source = SourceDc(window);
+    const HDC source = Source(window);
     if (!source || !Reserve(width, height)) return {};
-    if (!::BitBlt(memory_.get(), 0, 0, width, height, source.get(), x, y, SRCCOPY)) return {};
+    if (!::BitBlt(memory_.get(), 0, 0, width, height, source, x, y, SRCCOPY)) {
+      DropSource();
+      return {};
+    }
     ::GdiFlush();  // the DIB's bits are read directly below
 
     const int stride = SnapshotStride(width);
@@ -106,6 +112,30 @@ class WinAreaReader final : public AreaReader {
   }
 
  private:
+  // The window's DC, kept from one read to the next: taking it costs several times the read
+  // itself (under Wine about 140 us against 30 us for the copy). It is taken afresh for
+  // another window, and when the DC no longer belongs to the window (the system takes back
+  // a destroyed window's DCs).
+  HDC Source(WindowHandle window) {
+    if (sourceDc_ && (sourceWindow_ != window || !StillOwned())) DropSource();
+    if (!sourceDc_) {
+      sourceDc_ = window == 0 ? ::GetDC(nullptr) : ::GetWindowDC(ToHwnd(window));
+      sourceWindow_ = window;
+    }
+    return sourceDc_;
+  }
+  bool StillOwned() const {
+    return sourceWindow_ == 0 || ::WindowFromDC(sourceDc_) == ToHwnd(sourceWindow_);
+  }
+  void DropSource() {
+    // A DC the system has taken back is not ours to release.
+    if (sourceDc_ && StillOwned()) {
+      ::ReleaseDC(sourceWindow_ == 0 ? nullptr : ToHwnd(sourceWindow_), sourceDc_);
+    }
+    sourceDc_ = nullptr;
+    sourceWindow_ = 0;
+  }
+
   bool Reserve(int width, int height) {
     if (memory_ && width <= capacityWidth_ && height <= capacityHeight_) return true;
     Release();
@@ -148,6 +178,8 @@ class WinAreaReader final : public AreaReader {
     capacityWidth_ = capacityHeight_ = 0;
   }
 
+  HDC sourceDc_ = nullptr;
+  WindowHandle sourceWindow_ = 0;
   MemoryDc memory_;
   BitmapObject dib_;
   HGDIOBJ previous_ = nullptr;

@@ -107,6 +107,35 @@ TEST(WinOsAreaReader, GivesTheSnapshotsPixelsAndNothingForAreasNotWhollyInside) 
   EXPECT_TRUE(reader->Read(h, 0, 0, 1, 1).empty());
 }
 
+TEST(WinOsAreaReader, FollowsTheWindowItIsAskedAboutAcrossMovesAndDestruction) {
+  // Windows of different heights change colour at different lines, so a read from the wrong
+  // window, or from a moved window's old place, shows.
+  WinOs os;
+  auto reader = os.NewAreaReader();
+  auto expectReadsLikeItsSnapshot = [&](HWND hwnd, const char* what) {
+    const WindowHandle h = FromHwnd(hwnd);
+    const Bytes whole = os.SnapshotWindow(h);
+    for (int y : {2, 30, 35, 45}) {
+      EXPECT_EQ(reader->Read(h, 3, y, 2, 2), CutFromSnapshot(whole, 3, y, 2, 2))
+          << what << ", line " << y;
+    }
+  };
+  TestWindow a(100, 120, 100, 50);
+  TestWindow b(300, 120, 100, 80);
+  expectReadsLikeItsSnapshot(a.hwnd(), "a");
+  expectReadsLikeItsSnapshot(b.hwnd(), "b");
+  expectReadsLikeItsSnapshot(a.hwnd(), "a again");
+  ::SetWindowPos(a.hwnd(), nullptr, 150, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  TestWindow::Pump(200);
+  expectReadsLikeItsSnapshot(a.hwnd(), "a moved");
+  const WindowHandle gone = FromHwnd(a.hwnd());
+  a.Destroy();
+  EXPECT_TRUE(reader->Read(gone, 3, 2, 2, 2).empty());
+  TestWindow c(100, 120, 100, 60);
+  expectReadsLikeItsSnapshot(c.hwnd(), "a window made after a's end");
+  EXPECT_TRUE(reader->Read(gone, 3, 2, 2, 2).empty());
+}
+
 TEST(WinOsAreaReader, CostOfAProbeAgainstAWholeWindowSnapshot) {
   WinOs os;
   TestWindow window(50, 50, 800, 600);  // about the game window's size
