@@ -159,10 +159,18 @@ void MeasureProbe(WinOs& os, Results& r) {
   bool inProgress = false;
   WaitUntil([&] { return inProgress = probes.ProbeInProgressScreen(); }, 5000, 50);
   r.flags["probe_in_progress"] = inProgress;
+  // Taken in turns, so that both see the same load of the machine.
   std::size_t bytes = 0;
-  r.numbers["snapshot_us"] = MedianMicros(3, 40, [&] { bytes = os.SnapshotWindow(window).size(); });
+  std::vector<double> snapshots, probeRuns;
+  probes.ProbeInProgressScreen();
+  os.SnapshotWindow(window);
+  for (int i = 0; i < 30; ++i) {
+    snapshots.push_back(MedianMicros(0, 1, [&] { bytes = os.SnapshotWindow(window).size(); }));
+    probeRuns.push_back(MedianMicros(0, 9, [&] { probes.ProbeInProgressScreen(); }));
+  }
+  r.numbers["snapshot_us"] = Median(snapshots);
   r.numbers["snapshot_bytes"] = static_cast<double>(bytes);
-  r.numbers["probe_us"] = MedianMicros(5, 300, [&] { probes.ProbeInProgressScreen(); });
+  r.numbers["probe_us"] = Median(probeRuns);
 
   // What an F4 does before it starts a run, timed inside one program, whole and in parts.
   Bitmap capture;
@@ -211,25 +219,32 @@ std::optional<Player> StartPlayer(Results& r) {
   return Player{std::move(*p), window};
 }
 
-// F4 until the caption reads `caption`; the milliseconds it took, or -1. Looks every
-// `stepMs` (0: yields only).
-double PressF4Until(HWND player, const std::wstring& caption, int stepMs = 1) {
+// F4 until the caption reads `caption`; the milliseconds it took, or -1. With `watched`,
+// also when that control's enabled state first changed (*changedMs): the handler changes
+// the pace controls right after its capture and analysis, and the caption last.
+double PressF4Until(HWND player, const std::wstring& caption, HWND watched = nullptr,
+                    double* changedMs = nullptr) {
+  const bool enabledBefore = watched && ::IsWindowEnabled(watched);
   const double start = NowMs();
   PressAndReleaseKey(VK_F4);
   double seen = -1;
   WaitUntil(
       [&] {
+        if (changedMs && *changedMs < 0 && (::IsWindowEnabled(watched) != FALSE) != enabledBefore) {
+          *changedMs = NowMs() - start;
+        }
         if (WindowText(player) != caption) return false;
         seen = NowMs();
         return true;
       },
-      5000, stepMs);
+      5000, 1);
   return seen < 0 ? -1 : seen - start;
 }
 
-void MeasureF4(Player& player, Results& r) {
+void MeasureF4(WinOs& os, Player& player, Results& r) {
   std::optional<Game> g = StartGame(L"--layout=full --start=play", r);
   if (!g) return;
+  const WindowHandle gameWindow = FromHwnd(g->window);
   // A run stopped by F4 stays stopped (else the player presses F4 again by itself).
   const HWND keepRunning = FindChild(player.window, L"Button", L"防止断链");
   if (keepRunning) {
@@ -239,10 +254,16 @@ void MeasureF4(Player& player, Results& r) {
   } else {
     r.Note("no 防止断链 check box found on lanxi.exe");
   }
-  std::vector<double> starts, stops;
+  const HWND instant = FindChild(player.window, L"Button", L"秒杀");
+  std::vector<double> starts, stops, snapshots, controlsChanged;
   for (int i = 0; i < 9; ++i) {
+    // The baseline of this press: one bare snapshot of the same window just before it.
+    snapshots.push_back(MedianMicros(0, 1, [&] { os.SnapshotWindow(gameWindow); }));
+    ::Sleep(50);
     // The pace is 1000 ms: the run is stopped before its first tick, the board stays full.
-    const double start = PressF4Until(player.window, kRunStarted, i % 2 ? 0 : 1);
+    double changed = -1;
+    const double start = PressF4Until(player.window, kRunStarted, instant, &changed);
+    if (changed >= 0) controlsChanged.push_back(changed);
     ::Sleep(150);
     const double stop = PressF4Until(player.window, kRunEnded);
     ::Sleep(150);
@@ -251,12 +272,13 @@ void MeasureF4(Player& player, Results& r) {
       break;
     }
     if (i == 0) r.numbers["f4_first_ms"] = start;
-    std::printf("F4 %d: %.2f ms (%s)\n", i, start, i % 2 ? "yield" : "sleep 1");
     starts.push_back(start);
     stops.push_back(stop);
   }
   if (starts.empty()) return;
   r.numbers["f4_ms"] = Median(starts);
+  r.numbers["f4_snapshot_us"] = Median(snapshots);
+  if (!controlsChanged.empty()) r.numbers["f4_controls_ms"] = Median(controlsChanged);
   r.numbers["f4_stop_ms"] = Median(stops);
   r.numbers["f4_presses"] = static_cast<double>(starts.size());
 }
@@ -324,6 +346,16 @@ void MeasureFullClear(Player& player, const std::wstring& logPath, Results& r) {
         return true;
       },
       5000, 1);
+  // The player's own pace: its first tick without a pair writes the caption "1", one period
+  // after the tick that clicked its last pair, however far behind the game's handling is.
+  double noPair = -1;
+  WaitUntil(
+      [&] {
+        if (WindowText(player.window) != L"1") return false;
+        noPair = NowMs();
+        return true;
+      },
+      60000, 1);
   std::vector<practice::LogRecord> log;
   auto countOf = [&](const std::string& event) {
     return std::count_if(log.begin(), log.end(),
@@ -356,6 +388,10 @@ void MeasureFullClear(Player& player, const std::wstring& logPath, Results& r) {
     r.numbers["clear_from_f4_ms"] = lastPair - pressed;
     r.numbers["clear_between_pairs_ms"] = pairs > 1 ? (lastPair - firstPair) / (pairs - 1) : 0;
   }
+  if (started >= 0 && noPair >= 0) {
+    // From the run's start to its last pair's tick: all but the no-pair tick's own period.
+    r.numbers["player_clear_ms"] = noPair - started - r.numbers["timer_period_ms"];
+  }
   if (!won) r.Note("the practice board was not cleared within 60 s");
   r.numbers["peak_working_set_kb"] = static_cast<double>(most.peakWorkingSet) / 1024.0;
   r.numbers["working_set_kb"] = static_cast<double>(most.workingSet) / 1024.0;
@@ -384,7 +420,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("snapshot %.0f us, probe %.0f us\n", r.numbers["snapshot_us"], r.numbers["probe_us"]);
   std::fflush(stdout);
   if (std::optional<Player> player = StartPlayer(r)) {
-    MeasureF4(*player, r);
+    MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);
     std::fflush(stdout);
     MeasureFullClear(*player, logPath, r);

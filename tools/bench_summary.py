@@ -45,6 +45,16 @@ def instructions(folder, case):
     return None
 
 
+def fmt(x):
+    if x is None:
+        return "-"
+    if isinstance(x, float):
+        if x == 0 or math.isnan(x):
+            return "%g" % x
+        return "%.4g" % x
+    return str(x)
+
+
 def ratio(value, baseline):
     if value is None or baseline in (None, 0):
         return None
@@ -101,10 +111,11 @@ def main():
         "ProbeInProgressScreen on the practice game in play; baseline: one whole-window "
         "snapshot" if "probe_us" in win else na, answered=win.get("probe_in_progress"))
     add("f4_latency_wine", win.get("f4_ms"), "ms",
-        None if win.get("snapshot_us") is None else win["snapshot_us"] / 1000.0,
+        None if win.get("f4_snapshot_us") is None else win["f4_snapshot_us"] / 1000.0,
         "<= 1.5x a bare snapshot", 1.5,
-        "F4 to \"已经开始自动点击\", median of %s presses (first press of the run %s ms)"
-        % (win.get("f4_presses"), win.get("f4_first_ms")) if "f4_ms" in win else na)
+        "F4 to \"已经开始自动点击\", median of %s presses (the first of the run: %s ms); "
+        "baseline: a bare snapshot of the game just before each press"
+        % (win.get("f4_presses"), fmt(win.get("f4_first_ms"))) if "f4_ms" in win else na)
     floor = None
     if win.get("clear_pairs") and win.get("timer_period_ms"):
         floor = win["clear_pairs"] * win["timer_period_ms"]
@@ -112,6 +123,9 @@ def main():
         "%s pairs at pace 1; floor: pairs x the real period of a 1 ms timer (%s ms)"
         % (win.get("clear_pairs"), win.get("timer_period_ms")) if "clear_ms" in win else na,
         complete=win.get("clear_complete"))
+    add("player_clear_wine", win.get("player_clear_ms"), "ms", floor, "report", None,
+        "the same run as lanxi.exe itself paced it: from the run's start to the tick of its "
+        "last pair (its first no-pair tick, less one period)" if "player_clear_ms" in win else na)
     add("lanxi_peak_working_set", win.get("peak_working_set_kb"), "KiB", None, "report", None,
         "GetProcessMemoryInfo during the full clear" if "peak_working_set_kb" in win else na)
     add("lanxi_gdi_objects", win.get("gdi_objects"), "objects", None, "report", None,
@@ -120,15 +134,6 @@ def main():
 
     with open(os.path.join(folder, "summary.json"), "w") as f:
         json.dump(rows, f, indent=1, ensure_ascii=False)
-
-    def fmt(x):
-        if x is None:
-            return "-"
-        if isinstance(x, float):
-            if x == 0 or math.isnan(x):
-                return "%g" % x
-            return "%.4g" % x
-        return str(x)
 
     line = "%-26s %12s %-13s %12s %9s %9s  %s"
     print(line % ("figure", "value", "unit", "baseline", "ratio", "speed-up", "goal"))
