@@ -7,6 +7,7 @@
 
 #include "practice/event_log.h"
 #include "practice/game.h"
+#include "practice/log_reader.h"
 #include "practice/options.h"
 #include "tests/practice_boards.h"
 
@@ -180,6 +181,37 @@ TEST(PracticeGame, EventsAreLoggedAsOneJsonObjectPerLine) {
   EXPECT_EQ(FormatStart(options, {460, 330}, 42, 0),
             R"({"t":0,"event":"start","layout":"clearable","seed":1,"outside":false,)"
             R"("screen":"ready","at":[460,330],"pid":42})");
+}
+
+TEST(PracticeGame, LogLinesReadBackAsWritten) {
+  GameEvent deal;
+  deal.type = T::kDeal;
+  deal.game = 2;
+  deal.seed = 123456789012ull;
+  deal.board = DealLayout(Layout::kFull, 4, {}).board;
+  GameEvent pair;
+  pair.type = T::kPair;
+  pair.first = {3, 4};
+  pair.second = {19, 11};
+  Options options;
+  options.outsidePaths = true;
+  const std::string text = FormatStart(options, {-20, 7}, 99, 1) + "\n" + FormatEvent(deal, 2) +
+                           "\r\n" + FormatEvent(pair, 3) + "\n" + "{\"t\":4,\"event\":\"pa";
+  const std::vector<LogRecord> records = ParseLog(text);
+  ASSERT_EQ(records.size(), 3u);  // the line still being written is not read
+  EXPECT_EQ(records[0].event, "start");
+  EXPECT_EQ(records[0].Number("outside"), 1);
+  EXPECT_EQ(records[0].PlaceOf("at"), (Place{-20, 7}));
+  EXPECT_EQ(records[0].Text("layout"), "full");
+  EXPECT_EQ(records[1].t, 2);
+  EXPECT_EQ(records[1].Number("seed"), 123456789012);
+  EXPECT_EQ(records[1].BoardOf(), deal.board);
+  EXPECT_EQ(records[2].PlaceOf("second"), (Place{19, 11}));
+  EXPECT_EQ(records[2].BoardOf(), std::nullopt);
+  for (const char* bad : {"", "{}", "{\"t\":1}", "{\"t\":1,\"event\":\"x\"", "{\"t\":x}",
+                          "{\"t\":1,\"event\":\"x\"} trailing"}) {
+    EXPECT_EQ(ParseLogLine(bad), std::nullopt) << bad;
+  }
 }
 
 TEST(PracticeGame, CommandLine) {
