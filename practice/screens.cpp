@@ -127,6 +127,12 @@ std::vector<Label> ScreenLabels(const Game& game) {
       labels.push_back({kStartButton, "开始游戏", 0xFFFFFF, 22, true, true});
       break;
     case Screen::kPlaying: {
+      labels.push_back({{20, 60, 580, 44}, "连连看 · 练习场", 0xFFFFFF, 30, true});
+      labels.push_back({{20, 110, 580, 30},
+                        "相同的两块，两次拐弯以内连得通，就可以消除。",
+                        0xD8E8F8,
+                        16,
+                        false});
       labels.push_back({{kReshuffleButton.x + 36, kReshuffleButton.y, 60, kReshuffleButton.height},
                         "重列",
                         0xA02020,

@@ -49,8 +49,9 @@ bool InEmblem(int shape, int x, int y) {
 }  // namespace
 
 void DrawTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
+  // Kinds a round of hues apart get another shape, so the first 72 kinds all look different.
   const int hue = (kind - 1) % kHues;
-  const int shape = (kind - 1) / kHues % kShapes;
+  const int shape = ((kind - 1) + (kind - 1) / kHues) % kShapes;
   const std::uint32_t face = Wheel(hue, 10);
   const std::uint32_t faceLight = Mix(face, 0xFFFFFF, 3, 5);
   const std::uint32_t emblem = Wheel(hue + 5, -30);
