@@ -13,6 +13,16 @@ namespace lanxi {
 inline constexpr std::string_view kGameWindowTitle = "QQ游戏 - 连连看角色版";
 inline constexpr std::string_view kGameProcessName = "kyodaiRPG.exe";
 
+// Where the tile samples lie in a snapshot, counted from the window's outer top-left corner.
+inline constexpr int kSampleWidth = 26;
+inline constexpr int kSampleHeight = 30;
+inline constexpr int kSampleColumnPitch = 31;
+inline constexpr int kSampleRowPitch = 35;
+inline constexpr int kSampleLeft = 14;
+inline constexpr int kSampleTop = 185;
+// A sample that compresses below this many bytes is uniform enough to be the empty reference.
+inline constexpr int kEmptyThreshold = 80;
+
 // Looks the game window up by its title (0: the whole screen is captured), snapshots it into
 // captureBitmap and resets the kind counter.
 void CaptureBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGrid& grid);
@@ -20,7 +30,11 @@ void CaptureBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGri
 // Cuts the 209 tile samples, finds the empty cells and numbers the kinds in scan order.
 void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid);
 
+// The 26 x 30 sample of one cell in BMP form (pixels outside the capture are black; empty
+// when the capture is); takes it as the empty reference when it compresses below the
+// threshold and none is held yet.
 Bytes CutTileSample(const Bitmap& captureBitmap, BoardGrid& grid, int column, int row);
+// Gives the cell the kind of the first earlier cell with an equal sample, or a new kind.
 void ClassifyTile(BoardGrid& grid, int index, const Bytes& sample);
 
 }  // namespace lanxi

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "os/os.h"
 
@@ -12,9 +13,16 @@ inline constexpr std::uint32_t kVirtualKeyF4 = 115;
 // count units (0 ms, 1 us, 2 s, 3 min, 4 h, 5 days; other codes count as ms); count < 1: none.
 void PumpingWait(Os& os, std::int32_t count, std::int32_t unit = 0);
 void PressKey(Os& os, WindowHandle window, std::uint32_t virtualKey, bool extended = false);
+// Puts the cursor there and remembers the point for MouseButtonAction.
 void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::int32_t y);
 // button 0/1 left, 2 right, 3 middle; action 0/1 click, 2 double click, 3 press, 4 release.
+// The events carry the point MoveCursorToClientPoint last put the cursor on, if any.
 void MouseButtonAction(Os& os, std::int32_t button = 0, std::int32_t action = 0,
                        std::int32_t holdMs = 50);
+
+// The screen point where MoveCursorToClientPoint last put the cursor (program-wide, any
+// thread); nullopt before the first move or after Forget.
+std::optional<ScreenPoint> RecordedCursorPoint();
+void ForgetRecordedCursorPoint();
 
 }  // namespace lanxi

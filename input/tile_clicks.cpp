@@ -1,0 +1,36 @@
+#include "input/tile_clicks.h"
+
+#include <array>
+
+namespace lanxi {
+
+ScreenPoint TileClickPoint(const ScreenRect& rect, CellPos position) {
+  // Formed in 64 bits so that an absurd rectangle wraps instead of overflowing.
+  const std::int64_t x = std::int64_t{31} * position.column - 2 + rect.left;
+  const std::int64_t y = std::int64_t{34} * position.row + 163 + rect.top;
+  return ScreenPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+}
+
+void ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
+  // The press and release carry the point themselves: a pointer warp may reach the system
+  // after the buttons, and a click at the cursor's stale place lands beside the tile.
+  static constexpr std::array<std::uint32_t, 2> kLeftClick = {mouse_flag::kLeftDown,
+                                                              mouse_flag::kLeftUp};
+  const ScreenPoint point{x, y};
+  os.SetCursorPos(point);
+  os.SendMouseButtons(kLeftClick, point);
+}
+
+void ClickTile(Os& os, const GameWindowState& game, CellPos position) {
+  // One copy of the rectangle per click, so left and top come from one refresh.
+  const ScreenPoint point = TileClickPoint(game.Rect(), position);
+  ClickAtScreenPoint(os, point.x, point.y);
+}
+
+void ClickTilePair(Os& os, const GameWindowState& game, CellPos first, CellPos second) {
+  ClickTile(os, game, first);
+  os.Sleep(10);  // a plain pause: no events are served in the middle of a tick
+  ClickTile(os, game, second);
+}
+
+}  // namespace lanxi
