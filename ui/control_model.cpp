@@ -97,6 +97,10 @@ std::int32_t ControlModel::SliderPosition() const {
   return sliderPosition_;
 }
 
+std::int32_t ControlModel::ShownSliderPosition() const {
+  return std::clamp(SliderPosition(), kSliderMin, kSliderMax);
+}
+
 void ControlModel::SetSliderPosition(std::int32_t position) {
   {
     std::lock_guard lock(mutex_);

@@ -44,6 +44,10 @@ enum class Control : int {
 
 inline constexpr int kControlCount = static_cast<int>(Control::kCount);
 
+// The slider's range; positions outside it are stored but shown at its ends.
+inline constexpr std::int32_t kSliderMin = 1;
+inline constexpr std::int32_t kSliderMax = 1000;
+
 // What changed, for the observer.
 enum class Change { kText, kChecked, kEnabled, kPeriod, kSliderPosition };
 
@@ -74,6 +78,8 @@ class ControlModel {
   // The slider's stored position: writes are clamped to 0..32767 (the slider shows 1..1000).
   std::int32_t SliderPosition() const;
   void SetSliderPosition(std::int32_t position);
+  // Where the slider's thumb stands: the stored position clamped to kSliderMin..kSliderMax.
+  std::int32_t ShownSliderPosition() const;
 
   // Called after every change, on the thread that made it, without the lock held.
   void SetObserver(Observer observer);

@@ -5,20 +5,52 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "os/event_loop.h"
 #include "os/os.h"
+#include "ui/hotkey_forwarding.h"
 #include "ui/program_state.h"
+#include "watcher/auto_play.h"
 
 namespace lanxi {
+
+// Status captions that the hotkey handler writes and others compare with.
+inline constexpr std::string_view kCaptionRunStarted = "已经开始自动点击";
+inline constexpr std::string_view kCaptionRunStopped = "已结束当前点击";
+
+// The start-up notice.
+inline constexpr std::string_view kNoticeText = "此版本BUG还尚未发现若有任何bug请反馈给我们！！";
+inline constexpr std::string_view kNoticeTitle = "2秒后阅读完毕自动消失";
+inline constexpr int kNoticeTimeoutMs = 2000;
+// The default title of a timed message box.
+inline constexpr std::string_view kTimedMessageBoxTitle = "信息";
+
+// The random-pace warning and the toolkit's own message box caption.
+inline constexpr std::string_view kRandomPaceWarning =
+    "此功能开启后会随机消除速度，但不赞成你开启本功能！";
+inline constexpr std::string_view kMessageBoxCaption = "信息：";
+
+// Message-box styles (MB_*).
+inline constexpr std::uint32_t kMbOk = 0x0000;
+inline constexpr std::uint32_t kMbIconInformation = 0x0040;
+inline constexpr std::uint32_t kMbSystemModal = 0x1000;
+inline constexpr std::uint32_t kMbTaskModal = 0x2000;
+
+inline constexpr std::uint32_t kHotkeyVirtualKey = 115;  // F4, no modifier
+
+// The event-loop timer id of each of the window's timers.
+constexpr int TimerId(Control timer) { return 1000 + static_cast<int>(timer); }
 
 // What the handlers need of the window system beyond the model and the event loop.
 class WindowServices {
  public:
   virtual ~WindowServices() = default;
-  // A message box that closes itself after timeoutMs (0: a plain one); result less 1.
+  // A message box that closes itself after timeoutMs (0: a plain one); result less 1. An
+  // empty title stands for kTimedMessageBoxTitle.
   virtual int TimedMessageBox(std::string_view text, std::uint32_t style, std::string_view title,
                               WindowHandle owner, int timeoutMs) = 0;
   // A plain, owner-less message box that waits for the user (the toolkit's own box).
@@ -30,12 +62,26 @@ class WindowServices {
   virtual void OpenHelpWindow() = 0;
 };
 
+// Handlers run on the event-loop thread. The model may be written from any thread; period
+// changes of the timers then reach the event-loop timers through a posted task.
+//
+// Made and destroyed on the event-loop thread; every other thread that writes the model must
+// have ended before it is destroyed.
 class ControlWindow {
  public:
+  // Binds itself to the model as its observer and arms 时钟2 and 时钟3 with their periods.
   ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services);
+  ~ControlWindow();
+  ControlWindow(const ControlWindow&) = delete;
+  ControlWindow& operator=(const ControlWindow&) = delete;
 
-  // The view's hook: told of every model change, on whichever thread made it.
+  // The view's hook: told of every model change, on whichever thread made it. Program writes
+  // of 编辑框2 come here too; the view shows them without raising its own text-changed event.
   void SetViewObserver(ControlModel::Observer observer);
+
+  // The handles of the window and of 标签1, the hotkey's receiver; the view gives them before
+  // OnCreated.
+  void SetWindowHandles(WindowHandle window, WindowHandle receiver);
 
   // --- events ---
   void OnCreated();                              // the timed notice, then F4 as hotkey
@@ -51,6 +97,11 @@ class ControlWindow {
   void OpenHelpWindow();                         // 按钮6
   void CaptureBoardButton();                     // 按钮1
   void AnalyseBoardButton();                     // 按钮2
+  void ToggleAutoPlay();                         // 按钮4
+
+  // Ends the automatic mode's worker and waits for it, serving the window meanwhile; the
+  // shared state may be released once this returns.
+  void EndAutoPlay(const std::function<void()>& serveMessages);
 
   // The user typed into 编辑框2 (the view has already filtered the characters).
   void OnPaceTyped(std::string text);
@@ -58,15 +109,41 @@ class ControlWindow {
   void OnCheckBoxClicked(Control box);
 
   int hotkeyId() const { return hotkeyId_; }
+  // Whether the window's WM_HOTKEY with this id goes on to 标签1 (SendMessageW(标签1,
+  // kHotkeyForwardMessage, id, 0), whose handler calls ToggleClearingRun(id, 0)).
+  bool ForwardsHotkey(std::uintptr_t id) const { return IsForwardedHotkey(hotkeys_, id); }
+  const HotkeyForwarding& hotkeyForwarding() const { return hotkeys_; }
 
  private:
+  void OnModelChange(Control c, Change what);
+  // Brings the event-loop timer in step with the model's period (event-loop thread only).
+  void ApplyTimerPeriod(Control timer);
+  std::function<void()> TimerHandler(Control timer);
+  // A program write of 编辑框2, with the text-changed event that it raises.
+  void WritePaceText(std::string text);
+  void SetPaceControlsEnabled(bool enabled);
+
   ProgramState& state_;
   Os& os_;
   EventLoop& loop_;
   WindowServices& services_;
   int hotkeyId_ = 0;
+  HotkeyForwarding hotkeys_;
+  WindowHandle window_ = 0;
+  WindowHandle receiver_ = 0;
+  // The pseudo-random sequence of the random pace; every program run starts it at 1.
   std::uint32_t randomState_ = 1;
+  // The period each event-loop timer was last armed with (timer index by Control).
+  std::int32_t armedPeriod_[kControlCount] = {};
+  // Posted timer updates find out through this whether the window still exists.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  mutable std::mutex viewMutex_;
   ControlModel::Observer view_;
+  AutoPlaySwitch autoPlay_;
 };
+
+// The next value 0..32767 of the random-pace sequence: state = state * 214013 + 2531011
+// (mod 2^32), bits 16..30 of it.
+std::int32_t NextRandomValue(std::uint32_t& state);
 
 }  // namespace lanxi

@@ -58,6 +58,7 @@ class FakeAreaReader : public AreaReader {
   explicit FakeAreaReader(FakeOs& os) : os_(os) {}
   Bytes Read(WindowHandle window, int x, int y, int width, int height) override {
     ++os_.areaReadCount;
+    os_.clock().Advance(os_.areaReadMicros);  // time passes; due event-loop work runs
     const Picture* p = os_.PictureOf(window);
     if (!p || x < 0 || y < 0 || width < 1 || height < 1 || x + width > p->width ||
         y + height > p->height) {
@@ -74,7 +75,9 @@ class FakeAreaReader : public AreaReader {
 };
 }  // namespace
 
-std::unique_ptr<AreaReader> FakeOs::NewAreaReader() { return std::make_unique<FakeAreaReader>(*this); }
+std::unique_ptr<AreaReader> FakeOs::NewAreaReader() {
+  return std::make_unique<FakeAreaReader>(*this);
+}
 
 void FakeOs::SetCursorPos(ScreenPoint point) {
   cursor = point;

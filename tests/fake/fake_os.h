@@ -3,6 +3,7 @@
 // "event-loop" work falls due meanwhile; Sleep moves time without running anything.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,7 +24,8 @@ struct Picture {
   std::vector<std::uint32_t> pixels;
 
   Picture() = default;
-  Picture(int w, int h, std::uint32_t fill = 0) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
+  Picture(int w, int h, std::uint32_t fill = 0)
+      : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
   std::uint32_t& At(int x, int y) { return pixels[std::size_t(y) * width + x]; }
   std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
   void Fill(int x, int y, int w, int h, std::uint32_t colour);
@@ -32,21 +34,21 @@ struct Picture {
 
 struct FakeWindow {
   std::string title;
-  ScreenRect rect;            // outer rectangle on the screen
-  ScreenPoint clientOrigin;   // screen position of the client area's origin
-  Picture picture;            // what a snapshot shows (should match the rect's size)
+  ScreenRect rect;           // outer rectangle on the screen
+  ScreenPoint clientOrigin;  // screen position of the client area's origin
+  Picture picture;           // what a snapshot shows (should match the rect's size)
 };
 
 // One recorded input event.
 struct InputEvent {
   enum Kind { kCursor, kButtons, kKeyDown, kFocus } kind = kCursor;
   std::int64_t atMicros = 0;
-  ScreenPoint point;                   // kCursor: where to; kButtons: the carried position
-  bool hasPoint = false;               // kButtons: events carried a position
-  std::vector<std::uint32_t> flags;    // kButtons
-  std::uint16_t virtualKey = 0;        // kKeyDown
-  bool extended = false;               // kKeyDown
-  WindowHandle window = 0;             // kFocus
+  ScreenPoint point;                 // kCursor: where to; kButtons: the carried position
+  bool hasPoint = false;             // kButtons: events carried a position
+  std::vector<std::uint32_t> flags;  // kButtons
+  std::uint16_t virtualKey = 0;      // kKeyDown
+  bool extended = false;             // kKeyDown
+  WindowHandle window = 0;           // kFocus
 };
 
 class FakeOs : public Os {
@@ -57,13 +59,14 @@ class FakeOs : public Os {
   WindowHandle AddWindow(FakeWindow window);  // handles count up from 0x100
   FakeWindow& Window(WindowHandle h) { return windows_.at(h); }
   void RemoveWindow(WindowHandle h) { windows_.erase(h); }
-  Picture screen{1280, 1024, 0x00202020};     // the primary screen (window 0)
+  Picture screen{1280, 1024, 0x00202020};  // the primary screen (window 0)
   std::optional<std::vector<ProcessEntry>> processes = std::vector<ProcessEntry>{};
   std::vector<InputEvent> input;
   int trimCount = 0;
-  std::vector<std::int64_t> waits;            // every PumpingWait's argument (100 ns steps)
+  std::vector<std::int64_t> waits;  // every PumpingWait's argument (100 ns steps)
   int snapshotCount = 0;
   int areaReadCount = 0;
+  std::int64_t areaReadMicros = 50;  // simulated cost of one area read
   std::uint32_t doubleClickTime = 500;
   ScreenPoint cursor;
   // Called for each key-down (e.g. to post the hotkey handler) and each button batch.
@@ -78,7 +81,8 @@ class FakeOs : public Os {
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
   void SetCursorPos(ScreenPoint point) override;
-  void SendMouseButtons(std::span<const std::uint32_t> flags, std::optional<ScreenPoint> at) override;
+  void SendMouseButtons(std::span<const std::uint32_t> flags,
+                        std::optional<ScreenPoint> at) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override { return doubleClickTime; }
@@ -93,12 +97,13 @@ class FakeOs : public Os {
 
   // The picture under a window handle (0: the screen), or nullptr.
   const Picture* PictureOf(WindowHandle window) const;
+  FakeClock& clock() { return clock_; }
 
  private:
   FakeClock& clock_;
   std::map<WindowHandle, FakeWindow> windows_;
   WindowHandle nextHandle_ = 0x100;
-  bool shutdown_ = false;
+  std::atomic<bool> shutdown_{false};
 };
 
 // Timers and posted work on the fake clock, all run on the test's own thread.
@@ -106,9 +111,13 @@ class FakeEventLoop : public EventLoop {
  public:
   explicit FakeEventLoop(FakeClock& clock) : clock_(clock) {}
   void SetTimer(int id, int periodMs, std::function<void()> tick) override;
-  void Post(std::function<void()> task) override { clock_.ScheduleAt(clock_.NowMicros(), std::move(task)); }
-  bool OnLoopThread() const override { return true; }
+  void Post(std::function<void()> task) override {
+    clock_.ScheduleAt(clock_.NowMicros(), std::move(task));
+  }
+  bool OnLoopThread() const override { return onLoopThread; }
   int Period(int id) const;
+  // False makes the callers behave as on another thread (e.g. the automatic mode's worker).
+  bool onLoopThread = true;
 
  private:
   struct Timer {
