@@ -1,0 +1,349 @@
+#include "os/os_win.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "image/snapshot_bmp.h"
+#include "os/win_text.h"
+
+namespace lanxi {
+
+namespace {
+
+// Wake on keys, mouse moves and buttons, posted and sent messages, timers, paint and
+// hotkeys: everything that the thread's window procedures may have to answer.
+constexpr DWORD kWakeMask = 0xFF;
+
+// The captured area of a window (its whole outer rectangle) or of the primary screen.
+struct CaptureArea {
+  int width = 0;
+  int height = 0;
+};
+
+// Size of what window 0 (the primary screen) or a live window shows; nullopt for a handle
+// that names no window.
+std::optional<CaptureArea> AreaOf(WindowHandle window) {
+  if (window == 0) {
+    return CaptureArea{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  }
+  const HWND hwnd = ToHwnd(window);
+  RECT r{};
+  if (!::IsWindow(hwnd) || !::GetWindowRect(hwnd, &r)) return std::nullopt;
+  return CaptureArea{r.right - r.left, r.bottom - r.top};
+}
+
+WindowDc SourceDc(WindowHandle window) {
+  return window == 0 ? WindowDc::Screen() : WindowDc::WholeWindow(ToHwnd(window));
+}
+
+BITMAPINFOHEADER Header24(int width, int height) {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof(h);
+  h.biWidth = width;
+  h.biHeight = height;  // positive: bottom line first
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = BI_RGB;
+  return h;
+}
+
+// Copies width x height pixels at (0, 0) of the source DC into a compatible bitmap and
+// reads them back as 24-bit bottom-up rows.
+Bytes CaptureDc(HDC source, int width, int height) {
+  if (!source || width <= 0 || height <= 0) return {};
+  MemoryDc memory(source);
+  BitmapObject bitmap(::CreateCompatibleBitmap(source, width, height));
+  if (!memory || !bitmap) return {};
+  {
+    SelectScope select(memory.get(), bitmap.get());
+    if (!select.ok() || !::BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY)) {
+      return {};
+    }
+  }  // GetDIBits wants the bitmap deselected
+  BITMAPINFO info{};
+  info.bmiHeader = Header24(width, height);
+  Bytes rows(static_cast<std::size_t>(SnapshotStride(width)) * static_cast<std::size_t>(height));
+  if (::GetDIBits(memory.get(), bitmap.get(), 0, static_cast<UINT>(height), rows.data(), &info,
+                  DIB_RGB_COLORS) != height) {
+    return {};
+  }
+  return MakeSnapshotBmp(width, height, rows);
+}
+
+// Keeps one memory DC with a 32-bit top-down DIB section selected, grown as needed, so a
+// probe costs one BitBlt of a few pixels and a copy.
+class WinAreaReader final : public AreaReader {
+ public:
+  ~WinAreaReader() override { Release(); }
+
+  Bytes Read(WindowHandle window, int x, int y, int width, int height) override {
+    if (x < 0 || y < 0 || width < 1 || height < 1) return {};
+    const std::optional<CaptureArea> area = AreaOf(window);
+    if (!area) return {};
+    if (std::int64_t{x} + width > area->width || std::int64_t{y} + height > area->height) {
+      return {};
+    }
+    WindowDc source = SourceDc(window);
+    if (!source || !Reserve(width, height)) return {};
+    if (!::BitBlt(memory_.get(), 0, 0, width, height, source.get(), x, y, SRCCOPY)) return {};
+    ::GdiFlush();  // the DIB's bits are read directly below
+
+    const int stride = SnapshotStride(width);
+    Bytes rows(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    const auto* pixels = static_cast<const std::uint8_t*>(bits_);
+    for (int line = 0; line < height; ++line) {
+      const std::uint8_t* from = pixels + static_cast<std::size_t>(line) * capacityWidth_ * 4;
+      std::uint8_t* to = rows.data() + static_cast<std::size_t>(height - 1 - line) * stride;
+      for (int i = 0; i < width; ++i) {
+        to[3 * i] = from[4 * i];          // blue
+        to[3 * i + 1] = from[4 * i + 1];  // green
+        to[3 * i + 2] = from[4 * i + 2];  // red
+      }
+    }
+    return MakeSnapshotBmp(width, height, rows);
+  }
+
+ private:
+  bool Reserve(int width, int height) {
+    if (memory_ && width <= capacityWidth_ && height <= capacityHeight_) return true;
+    Release();
+    const int w = std::max(width, 64);
+    const int h = std::max(height, 64);
+    WindowDc screen = WindowDc::Screen();
+    memory_ = MemoryDc(screen.get());
+    if (!memory_) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down: line y at y * stride
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    dib_.Reset(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib_ || !bits) {
+      Release();
+      return false;
+    }
+    previous_ = ::SelectObject(memory_.get(), dib_.get());
+    if (!previous_ || previous_ == HGDI_ERROR) {
+      previous_ = nullptr;
+      Release();
+      return false;
+    }
+    bits_ = bits;
+    capacityWidth_ = w;
+    capacityHeight_ = h;
+    return true;
+  }
+
+  void Release() {
+    if (memory_ && previous_) ::SelectObject(memory_.get(), previous_);
+    previous_ = nullptr;
+    dib_.Reset();
+    memory_ = MemoryDc();
+    bits_ = nullptr;
+    capacityWidth_ = capacityHeight_ = 0;
+  }
+
+  MemoryDc memory_;
+  BitmapObject dib_;
+  HGDIOBJ previous_ = nullptr;
+  void* bits_ = nullptr;
+  int capacityWidth_ = 0;
+  int capacityHeight_ = 0;
+};
+
+// Serves what waits in the calling thread's queue, one message at a time, and leaves a
+// quit message where it is so the thread's own loop still sees it.
+void ServePendingMessages() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (msg.message == WM_QUIT) return;
+    // PM_REMOVE rather than GetMessage: if another message got there first this never blocks.
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
+
+int NormalizedAbsoluteCoordinate(int pixel, int origin, int extent) {
+  if (extent <= 0) return 0;
+  const std::int64_t offset = std::clamp<std::int64_t>(std::int64_t{pixel} - origin, 0, extent - 1);
+  const std::int64_t d = (offset * 65536 + extent - 1) / extent;
+  return static_cast<int>(std::min<std::int64_t>(d, 65535));
+}
+
+WinOs::WinOs() : shutdownEvent_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  ::QueryPerformanceFrequency(&frequency_);
+}
+
+WindowHandle WinOs::FindTopLevelWindow(std::string_view title) {
+  const std::wstring wide = Widen(title);
+  return FromHwnd(::FindWindowW(nullptr, wide.c_str()));
+}
+
+bool WinOs::IsWindow(WindowHandle window) {
+  return window != 0 && ::IsWindow(ToHwnd(window)) != FALSE;
+}
+
+bool WinOs::GetWindowRect(WindowHandle window, ScreenRect* rect) {
+  RECT r{};
+  if (!::GetWindowRect(ToHwnd(window), &r)) return false;
+  *rect = ScreenRect{r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+bool WinOs::ClientToScreen(WindowHandle window, ScreenPoint* point) {
+  POINT p{point->x, point->y};
+  if (!::ClientToScreen(ToHwnd(window), &p)) return false;
+  *point = ScreenPoint{p.x, p.y};
+  return true;
+}
+
+Bytes WinOs::SnapshotWindow(WindowHandle window) {
+  const std::optional<CaptureArea> area = AreaOf(window);
+  if (!area) return {};
+  WindowDc source = SourceDc(window);
+  return CaptureDc(source.get(), area->width, area->height);
+}
+
+std::unique_ptr<AreaReader> WinOs::NewAreaReader() { return std::make_unique<WinAreaReader>(); }
+
+void WinOs::SetCursorPos(ScreenPoint point) { ::SetCursorPos(point.x, point.y); }
+
+void WinOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optional<ScreenPoint> at) {
+  if (flags.empty()) return;
+  std::vector<INPUT> inputs(flags.size());
+  LONG dx = 0;
+  LONG dy = 0;
+  if (at) {
+    dx = NormalizedAbsoluteCoordinate(at->x, ::GetSystemMetrics(SM_XVIRTUALSCREEN),
+                                      ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    dy = NormalizedAbsoluteCoordinate(at->y, ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+                                      ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  }
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    INPUT& in = inputs[i];
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags[i];
+    if (at) {
+      // Each event carries its own position: a button event never depends on where an
+      // earlier move has (or has not yet) put the cursor.
+      in.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+      in.mi.dx = dx;
+      in.mi.dy = dy;
+    }
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void WinOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = virtualKey;
+  in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = extended ? KEYEVENTF_EXTENDEDKEY : 0;
+  in.ki.time = ::GetTickCount();
+  in.ki.dwExtraInfo = 0;
+  ::SendInput(1, &in, sizeof(INPUT));
+}
+
+void WinOs::FocusWindow(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  const DWORD target = ::GetWindowThreadProcessId(hwnd, nullptr);
+  ::AttachThreadInput(::GetCurrentThreadId(), target, TRUE);
+  ::SetFocus(hwnd);
+  ::AttachThreadInput(::GetCurrentThreadId(), target, FALSE);
+}
+
+std::uint32_t WinOs::DoubleClickTime() { return ::GetDoubleClickTime(); }
+
+std::optional<std::vector<ProcessEntry>> WinOs::ListProcesses() {
+  UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return std::nullopt;
+  std::vector<ProcessEntry> list;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+       more = ::Process32NextW(snapshot.get(), &entry)) {
+    const std::size_t length = wcsnlen(entry.szExeFile, MAX_PATH);
+    list.push_back(ProcessEntry{entry.th32ProcessID, Narrow({entry.szExeFile, length})});
+  }
+  return list;
+}
+
+void WinOs::TrimWorkingSet() {
+  ::SetProcessWorkingSetSize(::GetCurrentProcess(), static_cast<SIZE_T>(-1),
+                             static_cast<SIZE_T>(-1));
+}
+
+std::uint32_t WinOs::TickCount() { return ::GetTickCount(); }
+
+std::int64_t WinOs::NowMicros() {
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  const std::int64_t f = frequency_.QuadPart > 0 ? frequency_.QuadPart : 1;
+  return now.QuadPart / f * 1'000'000 + now.QuadPart % f * 1'000'000 / f;
+}
+
+void WinOs::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+
+bool WinOs::PumpingWait(std::int64_t hundredNanoseconds) {
+  if (ShutdownRequested()) return false;
+  if (hundredNanoseconds <= 0) return true;
+  const std::int64_t deadline = NowMicros() + (hundredNanoseconds + 9) / 10;
+
+  UniqueHandle timer(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
+  LARGE_INTEGER due{};
+  due.QuadPart = -hundredNanoseconds;  // negative: relative to now
+  const bool set =
+      timer && ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE) != FALSE;
+  return WaitServingMessages(set ? timer.get() : nullptr, deadline);
+}
+
+bool WinOs::WaitServingMessages(HANDLE timer, std::int64_t deadlineMicros) {
+  if (!timer) return SleepUntil(deadlineMicros);
+  const HANDLE handles[2] = {timer, shutdownEvent_.get()};
+  const DWORD count = shutdownEvent_ ? 2 : 1;
+  for (;;) {
+    const DWORD result = ::MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, kWakeMask);
+    if (result == WAIT_OBJECT_0) return !ShutdownRequested();
+    if (count == 2 && result == WAIT_OBJECT_0 + 1) return false;
+    if (result == WAIT_OBJECT_0 + count) {
+      ServePendingMessages();
+      continue;
+    }
+    return SleepUntil(deadlineMicros);  // the wait itself failed
+  }
+}
+
+bool WinOs::SleepUntil(std::int64_t deadlineMicros) {
+  const std::int64_t rest = deadlineMicros - NowMicros();
+  if (rest > 0) {
+    const DWORD ms = static_cast<DWORD>(std::min<std::int64_t>((rest + 999) / 1000, INFINITE - 1));
+    if (shutdownEvent_) {
+      ::WaitForSingleObject(shutdownEvent_.get(), ms);
+    } else {
+      ::Sleep(ms);
+    }
+  }
+  return !ShutdownRequested();
+}
+
+void WinOs::RequestShutdown() {
+  shutdown_.store(true);
+  if (shutdownEvent_) ::SetEvent(shutdownEvent_.get());
+}
+
+bool WinOs::ShutdownRequested() { return shutdown_.load(); }
+
+}  // namespace lanxi

@@ -1,0 +1,66 @@
+// The Win32 side of the OS seam.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "os/os.h"
+#include "os/win_handles.h"
+
+namespace lanxi {
+
+inline HWND ToHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+inline WindowHandle FromHwnd(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+
+// The 0..65535 coordinate that SendInput's absolute virtual-desk mapping turns back into
+// exactly `pixel` on a virtual screen starting at `origin` and `extent` pixels long. Windows
+// maps d to origin + d * extent / 65536 (Wine rounds the same product), so the smallest d
+// whose product reaches the pixel is used; points off the screen are clamped to its edge.
+int NormalizedAbsoluteCoordinate(int pixel, int origin, int extent);
+
+class WinOs final : public Os {
+ public:
+  WinOs();
+
+  WindowHandle FindTopLevelWindow(std::string_view title) override;
+  bool IsWindow(WindowHandle window) override;
+  bool GetWindowRect(WindowHandle window, ScreenRect* rect) override;
+  bool ClientToScreen(WindowHandle window, ScreenPoint* point) override;
+
+  Bytes SnapshotWindow(WindowHandle window) override;
+  std::unique_ptr<AreaReader> NewAreaReader() override;
+
+  void SetCursorPos(ScreenPoint point) override;
+  void SendMouseButtons(std::span<const std::uint32_t> flags,
+                        std::optional<ScreenPoint> at) override;
+  void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
+  void FocusWindow(WindowHandle window) override;
+  std::uint32_t DoubleClickTime() override;
+
+  std::optional<std::vector<ProcessEntry>> ListProcesses() override;
+  void TrimWorkingSet() override;
+
+  std::uint32_t TickCount() override;
+  std::int64_t NowMicros() override;
+  void Sleep(int milliseconds) override;
+  bool PumpingWait(std::int64_t hundredNanoseconds) override;
+  void RequestShutdown() override;
+  bool ShutdownRequested() override;
+
+  // The second half of PumpingWait: serves messages until the timer, already set, fires.
+  // A timer that could not be made or set (nullptr) or a wait that fails turns the rest of
+  // the wait, up to deadlineMicros (NowMicros), into a plain sleep: the wait always ends.
+  bool WaitServingMessages(HANDLE timer, std::int64_t deadlineMicros);
+
+ private:
+  // Used when the waitable timer or the wait itself fails: the rest of the wait as a plain
+  // sleep that still ends at a shut-down request.
+  bool SleepUntil(std::int64_t deadlineMicros);
+
+  UniqueHandle shutdownEvent_;  // manual reset: once set, every wait ends at once
+  std::atomic<bool> shutdown_{false};
+  LARGE_INTEGER frequency_{};
+};
+
+}  // namespace lanxi

@@ -1,0 +1,71 @@
+// The control window "澜犀连连看" on Win32: native controls at their designed places that show
+// the control model and turn the user's actions into ControlWindow calls.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+#include "os/win_handles.h"
+#include "ui/control_model.h"
+#include "ui/window_services_win.h"
+
+namespace lanxi {
+
+class ControlWindowView {
+ public:
+  // onDestroyed runs when the window is being destroyed (the program's work must stop).
+  ControlWindowView(ControlWindow& control, ControlModel& model, WinWindowServices& services,
+                    std::function<void()> onDestroyed);
+  ~ControlWindowView();
+  ControlWindowView(const ControlWindowView&) = delete;
+  ControlWindowView& operator=(const ControlWindowView&) = delete;
+
+  // Creates and shows the window; false when it cannot be created.
+  bool Create(HINSTANCE instance, int showCommand);
+  HWND hwnd() const { return hwnd_; }
+  HWND control(Control c) const { return controls_[static_cast<int>(c)]; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PaceEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool OnCreate();
+  void OnCommand(int id, int code);
+  void OnSliderScroll(int code);
+  LRESULT OnCtlColorStatic(HDC dc, HWND control);
+  void OnHotKey(WPARAM id);
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void OnDestroy();
+
+  void CreateControls();
+  void Layout();
+  void ApplyAll();
+  // Told of every model change on the thread that made it; applied here or posted here.
+  void OnModelChanged(Control c, Change what);
+  void Apply(Control c, Change what);
+  void ApplyText(Control c);
+  bool IsTransparentLabel(HWND control) const;
+
+  ControlWindow& control_;
+  ControlModel& model_;
+  WinWindowServices& services_;
+  std::function<void()> onDestroyed_;
+  HINSTANCE instance_ = nullptr;
+  HWND hwnd_ = nullptr;
+  std::atomic<HWND> postTarget_{nullptr};  // hwnd_ as other threads may see it
+  DWORD threadId_ = 0;
+  UINT dpi_ = 96;
+  FontObject font_;
+  std::array<HWND, kControlCount> controls_{};
+  bool counted_ = false;   // among the program's open windows
+  bool applying_ = false;  // program writes of 编辑框2 raise no EN_CHANGE into the handlers
+};
+
+}  // namespace lanxi

@@ -1,0 +1,81 @@
+// The program's entry: shared state, the control window, the message loop, the release.
+// <windows.h> comes before its companions.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+// clang-format on
+
+#include <memory>
+
+#include "os/event_loop_win.h"
+#include "os/os_win.h"
+#include "ui/control_window_win.h"
+#include "ui/program_state.h"
+#include "ui/shared_state.h"
+#include "ui/window_services_win.h"
+
+namespace lanxi {
+
+namespace {
+void RunMessageLoop() {
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// What is waiting for this thread, while it waits for another (nothing blocks on us then).
+void ServePendingMessages() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+}  // namespace
+
+// Per-monitor DPI awareness comes from the manifest, before any of this runs.
+int StartProgram(HINSTANCE instance, int showCommand) {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof(controls);
+  controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES;
+  ::InitCommonControlsEx(&controls);
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the picture decoder
+
+  int exitCode = 0;
+  WinOs os;
+  // The program-wide state, made once here and released once at the end of the run.
+  std::unique_ptr<ProgramState> state = InitSharedState();
+  {
+    WinEventLoop loop;
+    WinWindowServices services(instance);
+    ControlWindow control(*state, os, loop, services);
+    ControlWindowView view(control, state->controls, services, [&] {
+      // The control window goes: its timers stop and every wait in progress ends at once.
+      loop.Stop();
+      os.RequestShutdown();
+    });
+    if (!view.Create(instance, showCommand)) {
+      ::MessageBoxW(nullptr, L"无法创建澜犀连连看的窗口，程序即将退出。", L"澜犀连连看",
+                    MB_OK | MB_ICONERROR);
+      exitCode = 1;
+    } else {
+      // Runs until the last program window (control or help window) has been destroyed.
+      RunMessageLoop();
+    }
+    // Join point: the automatic mode's worker writes the shared state, so it has ended
+    // before the state is released.
+    EndProgramRun(*state, os, [&] { control.EndAutoPlay(&ServePendingMessages); });
+  }
+
+  if (SUCCEEDED(com)) ::CoUninitialize();
+  return exitCode;
+}
+
+}  // namespace lanxi
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  return lanxi::StartProgram(instance, showCommand);
+}
