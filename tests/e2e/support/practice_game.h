@@ -13,6 +13,7 @@
 #include "practice/canvas.h"
 #include "practice/geometry.h"
 #include "practice/log_reader.h"
+#include "tests/e2e/support/programs.h"
 
 namespace lanxi::e2e {
 
@@ -58,7 +59,7 @@ class PracticeGame {
 
  private:
   PracticeGame() = default;
-  void* process_ = nullptr;
+  std::optional<Program> program_;
   std::uint32_t processId_ = 0;
   std::uintptr_t window_ = 0;
   std::wstring logPath_;

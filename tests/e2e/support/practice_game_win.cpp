@@ -1,14 +1,14 @@
 #include <windows.h>
 
 #include <chrono>
-#include <thread>
 
+#include "tests/e2e/support/desktop.h"
 #include "tests/e2e/support/practice_game.h"
 
 namespace lanxi::e2e {
 namespace {
 
-constexpr wchar_t kGameTitle[] = L"QQ游戏 - 连连看角色版";
+const std::wstring kGameTitle = L"QQ游戏 - 连连看角色版";
 
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty()) return {};
@@ -19,23 +19,6 @@ std::wstring Wide(const std::string& utf8) {
   return out;
 }
 
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                    0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
-
-std::wstring OwnFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p(path, n);
-  return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
 std::wstring FreshLogPath() {
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);
@@ -44,25 +27,7 @@ std::wstring FreshLogPath() {
          std::to_wstring(++counter) + L".jsonl";
 }
 
-struct FindContext {
-  DWORD processId;
-  HWND found;
-};
-
-BOOL CALLBACK FindGameWindow(HWND hwnd, LPARAM lParam) {
-  auto* context = reinterpret_cast<FindContext*>(lParam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  wchar_t title[64];
-  if (owner == context->processId && GetWindowTextW(hwnd, title, 64) > 0 &&
-      std::wstring(title) == kGameTitle) {
-    context->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+HWND AsHwnd(std::uintptr_t window) { return reinterpret_cast<HWND>(window); }
 
 }  // namespace
 
@@ -70,61 +35,45 @@ std::unique_ptr<PracticeGame> PracticeGame::Launch(const std::vector<std::string
                                                    std::string* error, int timeoutMs) {
   std::unique_ptr<PracticeGame> game(new PracticeGame());
   game->logPath_ = FreshLogPath();
-  const std::wstring exe = OwnFolder() + L"kyodaiRPG.exe";
-  std::wstring commandLine = L"\"" + exe + L"\" \"--log=" + game->logPath_ + L"\"";
-  for (const std::string& arg : args) commandLine += L" \"" + Wide(arg) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info)) {
-    *error = "cannot start " + Utf8(exe);
+  std::wstring arguments = L"\"--log=" + game->logPath_ + L"\"";
+  for (const std::string& arg : args) arguments += L" \"" + Wide(arg) + L"\"";
+  game->program_ = Program::Launch(ProgramPath(L"kyodaiRPG.exe"), arguments);
+  if (!game->program_) {
+    *error = "kyodaiRPG.exe did not start";
     return nullptr;
   }
-  CloseHandle(info.hThread);
-  game->process_ = info.hProcess;
-  game->processId_ = info.dwProcessId;
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    FindContext context{info.dwProcessId, nullptr};
-    EnumWindows(&FindGameWindow, reinterpret_cast<LPARAM>(&context));
-    if (context.found && IsWindowVisible(context.found)) {
-      game->window_ = reinterpret_cast<std::uintptr_t>(context.found);
-      return game;
-    }
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
-      *error = "kyodaiRPG.exe ended before showing its window";
-      return nullptr;
-    }
-    Pause(50);
+  game->processId_ = game->program_->id();
+  HWND window = nullptr;
+  e2e::WaitUntil(
+      [&] {
+        window = FindTopLevel(kGameTitle, game->processId_);
+        return (window && IsWindowVisible(window)) || !game->program_->Running();
+      },
+      timeoutMs);
+  if (!window || !IsWindowVisible(window)) {
+    *error = game->program_->Running() ? "kyodaiRPG.exe showed no window"
+                                       : "kyodaiRPG.exe ended before showing its window";
+    return nullptr;
   }
-  *error = "kyodaiRPG.exe showed no window";
-  return nullptr;
+  game->window_ = reinterpret_cast<std::uintptr_t>(window);
+  return game;
 }
 
 PracticeGame::~PracticeGame() {
-  if (process_) {
-    TerminateProcess(process_, 0);
-    WaitForSingleObject(process_, 5000);
-    CloseHandle(process_);
-  }
+  program_.reset();  // ends the process
   if (!logPath_.empty()) DeleteFileW(logPath_.c_str());
 }
 
-std::string PracticeGame::Title() const {
-  wchar_t title[128];
-  const int n = GetWindowTextW(reinterpret_cast<HWND>(window_), title, 128);
-  return Utf8(std::wstring(title, static_cast<std::size_t>(n > 0 ? n : 0)));
-}
+std::string PracticeGame::Title() const { return WindowText(AsHwnd(window_)); }
 
 WindowRect PracticeGame::Rect() const {
   RECT r{};
-  GetWindowRect(reinterpret_cast<HWND>(window_), &r);
+  GetWindowRect(AsHwnd(window_), &r);
   return {r.left, r.top, r.right, r.bottom};
 }
 
 void PracticeGame::MoveTo(int x, int y) {
-  SetWindowPos(reinterpret_cast<HWND>(window_), nullptr, x, y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(AsHwnd(window_), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::vector<LogRecord> PracticeGame::Log() const {
@@ -135,20 +84,16 @@ std::vector<LogRecord> PracticeGame::Log() const {
   std::string text;
   char buffer[65536];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
     text.append(buffer, read);
+  }
   CloseHandle(file);
   return practice::ParseLog(text);
 }
 
 bool PracticeGame::WaitUntil(const std::function<bool(const std::vector<LogRecord>&)>& done,
                              int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (done(Log())) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    Pause(50);
-  }
+  return e2e::WaitUntil([&] { return done(Log()); }, timeoutMs);
 }
 
 std::optional<LogRecord> PracticeGame::WaitForEvent(const std::string& event, int timeoutMs) {
@@ -199,30 +144,12 @@ practice::Canvas PracticeGame::ScreenPixels() const {
 
 bool PracticeGame::WaitForScreen(const std::function<bool(const practice::Canvas&)>& shows,
                                  int timeoutMs) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (shows(ScreenPixels())) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    Pause(20);
-  }
+  return e2e::WaitUntil([&] { return shows(ScreenPixels()); }, timeoutMs, 20);
 }
 
 void PracticeGame::Click(practice::Point at) const {
   const WindowRect r = Rect();
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  // Absolute coordinates in 0..65535 that map back onto exactly this pixel.
-  const LONG dx = static_cast<LONG>(((r.left + at.x) * 65536LL + width - 1) / width);
-  const LONG dy = static_cast<LONG>(((r.top + at.y) * 65536LL + height - 1) / height);
-  INPUT inputs[3]{};
-  const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-  for (int i = 0; i < 3; ++i) {
-    inputs[i].type = INPUT_MOUSE;
-    inputs[i].mi.dx = dx;
-    inputs[i].mi.dy = dy;
-    inputs[i].mi.dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  }
-  SendInput(3, inputs, sizeof(INPUT));
+  ClickAt(POINT{r.left + at.x, r.top + at.y});
 }
 
 int CountEvents(const std::vector<LogRecord>& log, const std::string& event) {
