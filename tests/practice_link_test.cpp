@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "practice/link_search.h"

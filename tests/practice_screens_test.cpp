@@ -2,7 +2,6 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "practice/screens.h"
@@ -145,7 +144,6 @@ TEST(PracticeScreens, SamplesAreEqualExactlyForEqualKindsAndEmptyPlacesCompressS
   for (int i = 0; i < kPlaces; ++i) samples.push_back(SampleBmp(canvas, PlaceAt(i)));
   ASSERT_EQ(samples[0].size(), 2454u);
 
-  std::set<std::size_t> emptySizes;
   for (int i = 0; i < kPlaces; ++i) {
     const int kind = game.board.kinds[i];
     if (kind == 0) {
