@@ -1,0 +1,111 @@
+#include "practice/event_log.h"
+
+#include <string_view>
+
+namespace lanxi::practice {
+namespace {
+
+// Builds one JSON object; every key and text value here is plain ASCII without quotes.
+class JsonLine {
+ public:
+  JsonLine(std::int64_t ms, std::string_view event) {
+    text_ = "{\"t\":" + std::to_string(ms);
+    Text("event", event);
+  }
+  JsonLine& Number(std::string_view key, std::int64_t value) {
+    return Raw(key, std::to_string(value));
+  }
+  JsonLine& Unsigned(std::string_view key, std::uint64_t value) {
+    return Raw(key, std::to_string(value));
+  }
+  JsonLine& Bool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
+  JsonLine& Text(std::string_view key, std::string_view value) {
+    return Raw(key, "\"" + std::string(value) + "\"");
+  }
+  JsonLine& At(std::string_view key, Point p) {
+    return Raw(key, "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]");
+  }
+  JsonLine& PlaceOf(std::string_view key, Place p) {
+    return Raw(key, "[" + std::to_string(p.column) + "," + std::to_string(p.row) + "]");
+  }
+  JsonLine& Kinds(std::string_view key, const Board& board) {
+    std::string list = "[";
+    for (int i = 0; i < kPlaces; ++i) {
+      if (i) list += ',';
+      list += std::to_string(board.kinds[i]);
+    }
+    return Raw(key, list + "]");
+  }
+  std::string Done() { return text_ + "}"; }
+
+ private:
+  JsonLine& Raw(std::string_view key, const std::string& value) {
+    text_ += ",\"" + std::string(key) + "\":" + value;
+    return *this;
+  }
+  std::string text_;
+};
+
+}  // namespace
+
+std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
+  using T = GameEvent::Type;
+  switch (e.type) {
+    case T::kMoved:
+      return JsonLine(ms, "moved").At("at", e.at).Done();
+    case T::kScreen:
+      return JsonLine(ms, "screen").Text("screen", ScreenName(e.screen)).Done();
+    case T::kDeal:
+      return JsonLine(ms, "deal")
+          .Number("game", e.game)
+          .Unsigned("seed", e.seed)
+          .Number("tiles", e.tiles)
+          .Kinds("board", e.board)
+          .Done();
+    case T::kSelected:
+      return JsonLine(ms, "selected").PlaceOf("place", e.first).At("at", e.at).Done();
+    case T::kDeselected:
+      return JsonLine(ms, "deselected").PlaceOf("place", e.first).At("at", e.at).Done();
+    case T::kPair:
+      return JsonLine(ms, "pair")
+          .PlaceOf("first", e.first)
+          .PlaceOf("second", e.second)
+          .Number("kind", e.kind)
+          .At("at", e.at)
+          .Done();
+    case T::kRefused:
+      return JsonLine(ms, "refused")
+          .PlaceOf("first", e.first)
+          .PlaceOf("second", e.second)
+          .Text("reason", e.reason)
+          .At("at", e.at)
+          .Done();
+    case T::kNoTile:
+      return JsonLine(ms, "no_tile").At("at", e.at).Done();
+    case T::kIgnored:
+      return JsonLine(ms, "ignored").At("at", e.at).Done();
+    case T::kReshuffleAsked:
+      return JsonLine(ms, "reshuffle_asked").At("at", e.at).Done();
+    case T::kReshuffleCancelled:
+      return JsonLine(ms, "reshuffle_cancelled").At("at", e.at).Done();
+    case T::kReshuffle:
+      return JsonLine(ms, "reshuffle").Number("tiles", e.tiles).Kinds("board", e.board).Done();
+    case T::kWon:
+      return JsonLine(ms, "won").Done();
+  }
+  return JsonLine(ms, "unknown").Done();
+}
+
+std::string FormatStart(const Options& options, Point position, std::uint32_t processId,
+                        std::int64_t ms) {
+  return JsonLine(ms, "start")
+      .Text("layout", LayoutName(options.layout))
+      .Unsigned("seed", options.seed)
+      .Bool("outside", options.outsidePaths)
+      .Text("screen", options.startInPlay ? "playing" : "ready")
+      .At("at", position)
+      .Number("pid", processId)
+      .Done();
+}
+
+}  // namespace lanxi::practice

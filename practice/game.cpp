@@ -1,0 +1,153 @@
+#include "practice/game.h"
+
+namespace lanxi::practice {
+namespace {
+
+GameEvent Make(GameEvent::Type type, Point at) {
+  GameEvent e;
+  e.type = type;
+  e.at = at;
+  return e;
+}
+
+void ChangeScreen(Game& game, Screen screen, Point at, Events& events) {
+  game.screen = screen;
+  game.selected.reset();
+  game.confirmOpen = false;
+  GameEvent e = Make(GameEvent::Type::kScreen, at);
+  e.screen = screen;
+  events.push_back(e);
+}
+
+void ClickTile(Game& game, Place place, Point at, Events& events) {
+  if (!game.selected) {
+    game.selected = place;
+    GameEvent e = Make(GameEvent::Type::kSelected, at);
+    e.first = place;
+    events.push_back(e);
+    return;
+  }
+  const Place first = *game.selected;
+  if (first == place) {
+    game.selected.reset();
+    GameEvent e = Make(GameEvent::Type::kDeselected, at);
+    e.first = place;
+    events.push_back(e);
+    return;
+  }
+  const bool sameKind = game.board.At(first) == game.board.At(place);
+  if (sameKind && CanLink(game.board, first, place, game.settings.rule)) {
+    GameEvent e = Make(GameEvent::Type::kPair, at);
+    e.first = first;
+    e.second = place;
+    e.kind = game.board.At(place);
+    events.push_back(e);
+    game.board.At(first) = 0;
+    game.board.At(place) = 0;
+    game.selected.reset();
+    if (game.board.TileCount() == 0) {
+      events.push_back(Make(GameEvent::Type::kWon, at));
+      ChangeScreen(game, Screen::kWon, at, events);
+    }
+    return;
+  }
+  GameEvent refused = Make(GameEvent::Type::kRefused, at);
+  refused.first = first;
+  refused.second = place;
+  refused.reason = sameKind ? "path" : "kind";
+  events.push_back(refused);
+  // As in most such games, the second tile becomes the new selection.
+  game.selected = place;
+  GameEvent selected = Make(GameEvent::Type::kSelected, at);
+  selected.first = place;
+  events.push_back(selected);
+}
+
+void ClickInPlay(Game& game, Point at, Events& events) {
+  if (game.confirmOpen) {
+    if (kConfirmButton.Contains(at)) {
+      game.confirmOpen = false;
+      game.selected.reset();
+      Reshuffle(game.board, game.random, game.settings.rule);
+      GameEvent e = Make(GameEvent::Type::kReshuffle, at);
+      e.tiles = game.board.TileCount();
+      e.board = game.board;
+      events.push_back(e);
+    } else if (kCancelButton.Contains(at)) {
+      game.confirmOpen = false;
+      events.push_back(Make(GameEvent::Type::kReshuffleCancelled, at));
+    } else {
+      events.push_back(Make(GameEvent::Type::kIgnored, at));  // the confirmation is modal
+    }
+    return;
+  }
+  if (kReshuffleButton.Contains(at)) {
+    game.confirmOpen = true;
+    events.push_back(Make(GameEvent::Type::kReshuffleAsked, at));
+    return;
+  }
+  const std::optional<Place> place = HitTile(at);
+  if (!place || game.board.Empty(*place)) {
+    GameEvent e = Make(GameEvent::Type::kNoTile, at);
+    if (place) e.first = *place;
+    events.push_back(e);
+    return;
+  }
+  ClickTile(game, *place, at, events);
+}
+
+}  // namespace
+
+std::string_view ScreenName(Screen screen) {
+  switch (screen) {
+    case Screen::kReady:
+      return "ready";
+    case Screen::kPlaying:
+      return "playing";
+    case Screen::kWon:
+      return "won";
+  }
+  return "ready";
+}
+
+Events StartPlay(Game& game) {
+  Events events;
+  const Deal deal = DealLayout(game.settings.layout, game.nextSeed, game.settings.rule);
+  game.board = deal.board;
+  game.nextSeed = deal.seed + 1;
+  ++game.gamesDealt;
+  GameEvent e;
+  e.type = GameEvent::Type::kDeal;
+  e.game = game.gamesDealt;
+  e.seed = deal.seed;
+  e.tiles = deal.board.TileCount();
+  e.board = deal.board;
+  events.push_back(e);
+  ChangeScreen(game, Screen::kPlaying, {}, events);
+  return events;
+}
+
+Events Click(Game& game, Point at) {
+  Events events;
+  switch (game.screen) {
+    case Screen::kReady:
+      if (kStartButton.Contains(at)) return StartPlay(game);
+      events.push_back(Make(GameEvent::Type::kIgnored, at));
+      break;
+    case Screen::kPlaying:
+      ClickInPlay(game, at, events);
+      break;
+    case Screen::kWon:
+      events.push_back(Make(GameEvent::Type::kIgnored, at));
+      break;
+  }
+  return events;
+}
+
+Events ReturnToReady(Game& game) {
+  Events events;
+  if (game.screen == Screen::kWon) ChangeScreen(game, Screen::kReady, {}, events);
+  return events;
+}
+
+}  // namespace lanxi::practice

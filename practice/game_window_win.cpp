@@ -1,0 +1,343 @@
+// The practice game's window: a frameless 800 x 600 window that shows the game's screens and
+// feeds its left-button presses to the rules. Pictures come from the portable renderer;
+// this file only adds text with GDI, logs events and keeps the window up to date.
+#include <windows.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "practice/event_log.h"
+#include "practice/game.h"
+#include "practice/game_window.h"
+#include "practice/screens.h"
+#include "practice/wide_text.h"
+
+namespace lanxi::practice {
+namespace {
+
+constexpr wchar_t kClassName[] = L"LanxiPracticeGame";
+constexpr wchar_t kTitle[] = L"QQ游戏 - 连连看角色版";
+constexpr UINT_PTR kWonTimer = 1;
+
+// --- RAII for the handles this window owns ----------------------------------------------
+
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+  FileHandle(FileHandle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  FileHandle& operator=(FileHandle&& o) noexcept {
+    std::swap(h_, o.h_);
+    return *this;
+  }
+  ~FileHandle() {
+    if (h_) CloseHandle(h_);
+  }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_ = nullptr;
+};
+
+template <typename T>
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(T h) : h_(h) {}
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+  ~GdiObject() {
+    if (h_) DeleteObject(h_);
+  }
+  T get() const { return h_; }
+
+ private:
+  T h_ = nullptr;
+};
+
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC like) : dc_(CreateCompatibleDC(like)) {}
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  ~MemoryDc() {
+    if (dc_) DeleteDC(dc_);
+  }
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+// Selects an object into a DC for a scope and puts the old one back.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  ~Selection() { SelectObject(dc_, old_); }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd) : hwnd_(hwnd) { dc_ = BeginPaint(hwnd, &ps_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  ~PaintScope() { EndPaint(hwnd_, &ps_); }
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+};
+
+// --- the log ------------------------------------------------------------------------------
+
+std::int64_t NowMs() {
+  LARGE_INTEGER frequency;
+  LARGE_INTEGER now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return now.QuadPart / (frequency.QuadPart / 1000);
+}
+
+// One line per event, written straight through so that readers see it at once.
+class LogFile {
+ public:
+  explicit LogFile(const std::string& path) {
+    if (path.empty()) return;
+    file_ = FileHandle(CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+  void Write(const std::string& line) {
+    if (!file_.get()) return;
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    WriteFile(file_.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
+
+ private:
+  FileHandle file_;
+};
+
+COLORREF ToColorRef(std::uint32_t rgb) {
+  return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+}
+
+// --- the window ---------------------------------------------------------------------------
+
+class GameWindow {
+ public:
+  explicit GameWindow(const Options& options)
+      : options_(options),
+        game_({options.layout, options.seed, {options.outsidePaths}}),
+        log_(options.logPath),
+        canvas_(kWindowWidth, kWindowHeight) {}
+
+  bool Create(Point at) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &GameWindow::WndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+    log_.Write(FormatStart(options_, at, GetCurrentProcessId(), NowMs()));
+    hwnd_ =
+        CreateWindowExW(0, kClassName, kTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y,
+                        kWindowWidth, kWindowHeight, nullptr, nullptr, wc.hInstance, this);
+    if (!hwnd_) return false;
+    if (options_.startInPlay) Apply(StartPlay(game_));
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+    return true;
+  }
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* self =
+          static_cast<GameWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      self->hwnd_ = hwnd;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<GameWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->Handle(message, wParam, lParam);
+  }
+
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_PAINT:
+        OnPaint();
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;  // the paint covers every pixel
+      case WM_LBUTTONDOWN:
+        OnLeftButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+      case WM_NCHITTEST:
+        return OnHitTest(lParam);
+      case WM_MOVE:
+        OnMove();
+        return 0;
+      case WM_TIMER:
+        OnTimer(wParam);
+        return 0;
+      case WM_DESTROY:
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        PostQuitMessage(0);
+        return 0;
+      default:
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+  }
+
+  void OnLeftButtonDown(Point at) {
+    if (kCloseButton.Contains(at)) {
+      DestroyWindow(hwnd_);
+      return;
+    }
+    Apply(Click(game_, at));
+  }
+
+  // The title bar moves the window, as a frame's caption would.
+  LRESULT OnHitTest(LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(hwnd_, &p);
+    const Point at{p.x, p.y};
+    if (kTitleBar.Contains(at) && !kCloseButton.Contains(at)) return HTCAPTION;
+    return HTCLIENT;
+  }
+
+  void OnMove() {
+    RECT r;
+    if (!GetWindowRect(hwnd_, &r)) return;
+    GameEvent moved;
+    moved.type = GameEvent::Type::kMoved;
+    moved.at = {r.left, r.top};
+    log_.Write(FormatEvent(moved, NowMs()));
+  }
+
+  void OnTimer(WPARAM id) {
+    if (id != kWonTimer) return;
+    KillTimer(hwnd_, kWonTimer);
+    Apply(ReturnToReady(game_));
+  }
+
+  // Logs the events and brings the picture up to date at once, so that a snapshot taken
+  // right after a click already shows its effect.
+  void Apply(const Events& events) {
+    bool changed = false;
+    for (const GameEvent& e : events) {
+      log_.Write(FormatEvent(e, NowMs()));
+      changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile;
+      if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kWon) {
+        SetTimer(hwnd_, kWonTimer, static_cast<UINT>(options_.wonDelayMs), nullptr);
+      }
+    }
+    if (changed) {
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      UpdateWindow(hwnd_);
+    }
+  }
+
+  HFONT Font(int size, bool bold) {
+    auto& font = fonts_[{size, bold}];
+    if (!font) {
+      font = std::make_unique<GdiObject<HFONT>>(
+          CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                      GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                      DEFAULT_PITCH | FF_SWISS, L"Microsoft YaHei"));
+    }
+    return font->get();
+  }
+
+  void OnPaint() {
+    PaintScope paint(hwnd_);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = kWindowWidth;
+    bmi.bmiHeader.biHeight = -kWindowHeight;  // top-down, like the canvas
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    GdiObject<HBITMAP> dib(CreateDIBSection(paint.dc(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib.get() || !bits) return;
+    MemoryDc memory(paint.dc());
+    Selection selectDib(memory.get(), dib.get());
+
+    RenderScreen(game_, canvas_);
+    std::memcpy(bits, canvas_.pixels.data(), canvas_.pixels.size() * sizeof(std::uint32_t));
+
+    SetBkMode(memory.get(), TRANSPARENT);
+    for (const Label& label : ScreenLabels(game_)) {
+      Selection selectFont(memory.get(), Font(label.size, label.bold));
+      SetTextColor(memory.get(), ToColorRef(label.colour));
+      RECT r{label.rect.x, label.rect.y, label.rect.x + label.rect.width,
+             label.rect.y + label.rect.height};
+      const std::wstring text = Wide(label.text);
+      DrawTextW(memory.get(), text.c_str(), static_cast<int>(text.size()), &r,
+                DT_SINGLELINE | DT_VCENTER | (label.centred ? DT_CENTER : DT_LEFT));
+    }
+    GdiFlush();
+    // Text may have touched the probe images' pixels: put them back exactly.
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (const ProbeStamp* stamp : ScreenStamps(game_)) {
+      for (int y = 0; y < stamp->height; ++y) {
+        for (int x = 0; x < stamp->width; ++x) {
+          pixels[(stamp->at.y + y) * kWindowWidth + stamp->at.x + x] = stamp->At(x, y);
+        }
+      }
+    }
+    BitBlt(paint.dc(), 0, 0, kWindowWidth, kWindowHeight, memory.get(), 0, 0, SRCCOPY);
+  }
+
+  HWND hwnd_ = nullptr;
+  Options options_;
+  Game game_;
+  LogFile log_;
+  Canvas canvas_;
+  std::map<std::pair<int, bool>, std::unique_ptr<GdiObject<HFONT>>> fonts_;
+};
+
+// The default place, moved into the work area when the screen is too small for it.
+Point DefaultPosition() {
+  RECT work{0, 0, 0, 0};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  Point at = kDefaultPosition;
+  if (at.x + kWindowWidth > work.right || at.y + kWindowHeight > work.bottom) {
+    at.x = std::max<int>(work.left, work.left + (work.right - work.left - kWindowWidth) / 2);
+    at.y = std::max<int>(work.top, work.top + (work.bottom - work.top - kWindowHeight) / 2);
+  }
+  return at;
+}
+
+}  // namespace
+
+int RunGameWindow(const Options& options) {
+  GameWindow window(options);
+  if (!window.Create(options.position.value_or(DefaultPosition()))) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+}  // namespace lanxi::practice

@@ -1,0 +1,68 @@
+#include "practice/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace lanxi::practice {
+namespace {
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number* out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParsePosition(std::string_view text, Point* out) {
+  const auto comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, comma), &out->x) &&
+         ParseNumber(text.substr(comma + 1), &out->y);
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "kyodaiRPG.exe [--layout=full|clearable|sparse|nopair] [--seed=N] [--start=ready|play]\n"
+    "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]";
+
+std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
+  Options options;
+  for (const std::string& arg : args) {
+    const std::string_view a = arg;
+    const auto eq = a.find('=');
+    const std::string_view name = a.substr(0, eq);
+    const std::string_view value = eq == std::string_view::npos ? "" : a.substr(eq + 1);
+    bool ok = true;
+    if (name == "--layout") {
+      const auto layout = ParseLayout(value);
+      ok = layout.has_value();
+      if (ok) options.layout = *layout;
+    } else if (name == "--seed") {
+      ok = ParseNumber(value, &options.seed);
+    } else if (name == "--start") {
+      ok = value == "ready" || value == "play";
+      options.startInPlay = value == "play";
+    } else if (name == "--pos") {
+      Point p;
+      ok = ParsePosition(value, &p);
+      if (ok) options.position = p;
+    } else if (name == "--log") {
+      ok = !value.empty();
+      options.logPath = std::string(value);
+    } else if (name == "--outside" && eq == std::string_view::npos) {
+      options.outsidePaths = true;
+    } else if (name == "--won-delay") {
+      ok = ParseNumber(value, &options.wonDelayMs) && options.wonDelayMs >= 0;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      *error = "bad argument: " + arg;
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace lanxi::practice

@@ -1,0 +1,32 @@
+// The practice game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "practice/geometry.h"
+#include "practice/layouts.h"
+
+namespace lanxi::practice {
+
+struct Options {
+  Layout layout = Layout::kFull;
+  std::uint64_t seed = 1;
+  bool outsidePaths = false;
+  bool startInPlay = false;
+  std::optional<Point> position;  // none: the default place
+  std::string logPath;            // UTF-8; empty: no log
+  int wonDelayMs = 3000;          // how long the won screen shows before the ready screen
+};
+
+// The default place: clear of the player's window at (50, 50) and of the screen's corner.
+inline constexpr Point kDefaultPosition{460, 330};
+
+// Parses the arguments after the program name; nullopt with *error set on a bad argument.
+std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error);
+
+extern const char* const kUsage;
+
+}  // namespace lanxi::practice

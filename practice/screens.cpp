@@ -1,0 +1,173 @@
+#include "practice/screens.h"
+
+#include "practice/tile_art.h"
+
+namespace lanxi::practice {
+namespace {
+
+constexpr std::uint32_t kBackTop = 0x1C3F63;
+constexpr std::uint32_t kBackBottom = 0x0C1F35;
+constexpr std::uint32_t kPanel = 0x163250;
+constexpr Rect kBoardFrame{kBoardArea.x - 4, kBoardArea.y - 4, kBoardArea.width + 8,
+                           kBoardArea.height + 8};
+constexpr Rect kBanner{150, 50, 500, 90};
+constexpr Rect kBottomBar{13, 574, 589, 12};
+constexpr Rect kSidePanel{610, 150, 180, 420};
+
+void DrawButton(Canvas& c, const Rect& r, std::uint32_t top, std::uint32_t bottom) {
+  c.FillGradient(r, top, bottom);
+  c.Fill({r.x, r.y, r.width, 1}, 0xF8FCF8);
+  c.Frame({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 0x0A1420);
+}
+
+void DrawBoard(const Game& game, Canvas& c) {
+  c.Frame(kBoardFrame, 0x5A8AA8);
+  c.Fill({kBoardFrame.x + 1, kBoardFrame.y + 1, kBoardFrame.width - 2, kBoardFrame.height - 2},
+         kEmptyColour);
+  for (int i = 0; i < kPlaces; ++i) {
+    const int kind = game.board.kinds[i];
+    if (kind == 0) continue;
+    const Place p = PlaceAt(i);
+    const Rect r = TileRect(p);
+    DrawTile(c, {r.x, r.y}, kind, game.selected == p);
+  }
+}
+
+void DrawReady(Canvas& c) {
+  c.FillGradient(kBanner, 0x2A88C0, 0x1068A8);
+  c.Frame(kBanner, 0x70B8D0);
+  c.Frame(kBoardFrame, 0x5A8AA8);
+  c.Fill({kBoardFrame.x + 1, kBoardFrame.y + 1, kBoardFrame.width - 2, kBoardFrame.height - 2},
+         kEmptyColour);
+  // A few sample tiles as decoration, away from the places' grid.
+  for (int k = 1; k <= 8; ++k) DrawTile(c, {60 + k * 50, 300}, k * 5, false);
+  DrawButton(c, kStartButton, 0xD85858, 0x982020);
+}
+
+void DrawPlaying(const Game& game, Canvas& c) {
+  DrawBoard(game, c);
+  c.Fill(kSidePanel, kPanel);
+  c.Frame(kSidePanel, 0x3A6A90);
+  DrawButton(c, kReshuffleButton, 0xF8FCF8, 0xD8DCE0);
+  c.FillGradient(kBottomBar, 0xF8D000, 0xB89800);
+  c.Frame({kBottomBar.x - 1, kBottomBar.y - 1, kBottomBar.width + 2, kBottomBar.height + 2},
+          0x806C00);
+  if (game.confirmOpen) {
+    c.Fill(
+        {kConfirmDialog.x + 6, kConfirmDialog.y + 6, kConfirmDialog.width, kConfirmDialog.height},
+        0x081018);
+    c.FillGradient(kConfirmDialog, 0xF0F4F8, 0xC8D4E0);
+    c.Frame(kConfirmDialog, 0x1068A8);
+    c.FillGradient({kConfirmDialog.x, kConfirmDialog.y, kConfirmDialog.width, 28}, 0x2A88C0,
+                   0x1068A8);
+    DrawButton(c, kConfirmButton, 0xD85858, 0x982020);
+    DrawButton(c, kCancelButton, 0x8098B0, 0x506880);
+  }
+}
+
+void DrawWon(Canvas& c) {
+  c.Frame(kBoardFrame, 0x5A8AA8);
+  c.Fill({kBoardFrame.x + 1, kBoardFrame.y + 1, kBoardFrame.width - 2, kBoardFrame.height - 2},
+         kEmptyColour);
+  c.FillGradient({150, 300, 320, 90}, 0xF8D000, 0xC8A400);
+  c.Frame({150, 300, 320, 90}, 0x806C00);
+}
+
+}  // namespace
+
+void RenderScreen(const Game& game, Canvas& c) {
+  c.FillGradient({0, 0, c.width, c.height}, kBackTop, kBackBottom);
+  c.FillGradient(kTitleBar, 0x2E5C88, 0x1A3A5C);
+  c.Fill({0, kTitleBar.height, c.width, 1}, 0x0A1420);
+  c.FillGradient(kCloseButton, 0xC85050, 0x902828);
+  c.Frame({0, 0, c.width, c.height}, 0x0A1420);
+  switch (game.screen) {
+    case Screen::kReady:
+      DrawReady(c);
+      break;
+    case Screen::kPlaying:
+      DrawPlaying(game, c);
+      break;
+    case Screen::kWon:
+      DrawWon(c);
+      break;
+  }
+  StampProbes(game, c);
+}
+
+std::vector<const ProbeStamp*> ScreenStamps(const Game& game) {
+  switch (game.screen) {
+    case Screen::kReady:
+      return {&ReadyStamp1(), &ReadyStamp2()};
+    case Screen::kPlaying:
+      return {&PlayingStamp1(), &PlayingStamp2()};
+    case Screen::kWon:
+      break;
+  }
+  return {};
+}
+
+void StampProbes(const Game& game, Canvas& c) {
+  for (const ProbeStamp* stamp : ScreenStamps(game)) c.Stamp(*stamp);
+}
+
+std::vector<Label> ScreenLabels(const Game& game) {
+  std::vector<Label> labels{
+      {{12, 6, 500, 24}, "QQ游戏 - 连连看角色版（练习场）", 0xFFFFFF, 18, true},
+      {kCloseButton, "×", 0xFFFFFF, 22, true, true},
+  };
+  switch (game.screen) {
+    case Screen::kReady:
+      labels.push_back({{150, 75, 500, 50}, "连连看 · 练习场", 0xFFFFFF, 34, true, true});
+      labels.push_back({{60, 220, 500, 30},
+                        "点击「开始游戏」发牌，两次拐弯以内连通的相同图块可以消除。",
+                        0xD8E8F8,
+                        16,
+                        false});
+      labels.push_back({kStartButton, "开始游戏", 0xFFFFFF, 22, true, true});
+      break;
+    case Screen::kPlaying: {
+      labels.push_back({{20, 60, 580, 44}, "连连看 · 练习场", 0xFFFFFF, 30, true});
+      labels.push_back({{20, 110, 580, 30},
+                        "相同的两块，两次拐弯以内连得通，就可以消除。",
+                        0xD8E8F8,
+                        16,
+                        false});
+      labels.push_back({{kReshuffleButton.x + 36, kReshuffleButton.y, 60, kReshuffleButton.height},
+                        "重列",
+                        0xA02020,
+                        18,
+                        true,
+                        true});
+      labels.push_back({{kSidePanel.x + 10, 240, 160, 24},
+                        "剩余 " + std::to_string(game.board.TileCount()) + " 块",
+                        0xF8FCF8,
+                        18,
+                        false});
+      labels.push_back({{kSidePanel.x + 10, 270, 160, 24},
+                        "第 " + std::to_string(game.gamesDealt) + " 局",
+                        0xD8E8F8,
+                        16,
+                        false});
+      if (game.confirmOpen) {
+        labels.push_back(
+            {{kConfirmDialog.x + 10, kConfirmDialog.y + 4, 300, 22}, "重列", 0xFFFFFF, 16, true});
+        labels.push_back({{kConfirmDialog.x + 20, kConfirmDialog.y + 45, 280, 30},
+                          "确定要把剩下的图块重新排列吗？",
+                          0x102030,
+                          16,
+                          false});
+        labels.push_back({kConfirmButton, "确定", 0xFFFFFF, 16, true, true});
+        labels.push_back({kCancelButton, "取消", 0xFFFFFF, 16, true, true});
+      }
+      break;
+    }
+    case Screen::kWon:
+      labels.push_back({{150, 310, 320, 40}, "恭喜过关！", 0x603000, 30, true, true});
+      labels.push_back({{150, 350, 320, 30}, "稍后回到开始画面", 0x604000, 16, false, true});
+      break;
+  }
+  return labels;
+}
+
+}  // namespace lanxi::practice

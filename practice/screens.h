@@ -1,0 +1,33 @@
+// Drawing the game's screens. The pictures are drawn here into a Canvas; the window only
+// adds the text labels (with the system's fonts) and then stamps the probe images again,
+// so text can never disturb the pixels the player looks for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "practice/canvas.h"
+#include "practice/game.h"
+
+namespace lanxi::practice {
+
+inline constexpr std::uint32_t kEmptyColour = 0x24506A;  // every empty place, all the same
+
+struct Label {
+  Rect rect;
+  std::string text;  // UTF-8
+  std::uint32_t colour = 0xFFFFFF;
+  int size = 16;  // pixel height of the font
+  bool bold = false;
+  bool centred = false;  // in the middle of its rectangle (button captions)
+};
+
+// The whole screen of the game as it stands, without text, probe images included.
+void RenderScreen(const Game& game, Canvas& canvas);
+// The probe images that the current screen shows (none on the won screen).
+std::vector<const ProbeStamp*> ScreenStamps(const Game& game);
+void StampProbes(const Game& game, Canvas& canvas);
+std::vector<Label> ScreenLabels(const Game& game);
+
+}  // namespace lanxi::practice
