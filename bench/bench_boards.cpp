@@ -1,79 +1,51 @@
 #include "bench/bench_boards.h"
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
-#include "board/board_capture.h"
 #include "image/snapshot_bmp.h"
+#include "practice/game.h"
+#include "practice/layouts.h"
+#include "practice/screens.h"
 
 namespace lanxi::bench {
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr int kKinds = 36;
-constexpr std::uint32_t kEmptyColour = 0x006A5024;
-
-std::uint64_t SplitMix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-// A tile picture: a few coloured bands over a fine grain, the same wherever the kind lies.
-std::uint32_t TileColour(int kind, int dx, int dy) {
-  std::uint64_t s = static_cast<std::uint64_t>(kind) * 0x51ED27u + dx * 131u + dy * 7919u;
-  const std::uint32_t grain = static_cast<std::uint32_t>(SplitMix(s)) & 0x001F1F1F;
-  const int band = ((dx + kind) / 5 + (dy * kind) / 7) % 4;
-  const std::uint32_t base = 0x00404040u + static_cast<std::uint32_t>(kind * 0x0A1327 * (band + 1));
-  return (base & 0x00E0E0E0u) | grain;
+// Practice places count 0..208 in the same row-major order as CellIndex 1..209.
+Kinds KindsOf(const practice::Board& board) {
+  Kinds kinds{};
+  for (int i = 0; i < kCellCount; ++i) kinds[i] = board.kinds[i];
+  return kinds;
 }
 
 }  // namespace
 
 Kinds FullBoard() {
-  Kinds kinds{};
-  for (int p = 0; p < kCellCount - 1; ++p) kinds[p] = (p / 2) % kKinds + 1;
-  std::uint64_t state = 1;
-  for (int i = kCellCount - 2; i > 0; --i) {
-    const int j = static_cast<int>(SplitMix(state) % static_cast<std::uint64_t>(i + 1));
-    std::swap(kinds[i], kinds[j]);
+  Kinds kinds = KindsOf(practice::DealLayout(practice::Layout::kFull, 1, {}).board);
+  for (int& kind : kinds) {
+    if (kind == 0) std::swap(kind, kinds[kCellCount - 1]);
   }
   return kinds;
 }
 
 Kinds NoPairBoard() {
-  // Neighbours along a row differ by 1 and along a column by 6 (mod 36), so no tile touches
-  // one of its own kind, not even round the single empty place in the middle.
-  Kinds kinds{};
-  for (int index = 1; index <= kCellCount; ++index) {
-    const CellPos p = CellPosOf(index);
-    kinds[index - 1] = (p.column + 6 * p.row) % kKinds + 1;
-  }
-  kinds[CellIndex(CellPos{10, 6}) - 1] = 0;
-  return kinds;
+  return KindsOf(practice::DealLayout(practice::Layout::kNoPair, 1, {}).board);
 }
 
 Bytes BoardSnapshot(const Kinds& kinds) {
-  std::vector<std::uint32_t> colours(static_cast<std::size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      colours[static_cast<std::size_t>(y) * kWidth + x] = 0x00302010u + (y / 8) * 0x010101u;
-  for (int index = 1; index <= kCellCount; ++index) {
-    const CellPos p = CellPosOf(index);
-    const int x0 = (p.column - 1) * kSampleColumnPitch + kSampleLeft - 1;
-    const int y0 = (p.row - 1) * kSampleRowPitch + kSampleTop - 2;
-    for (int dy = 0; dy < 34; ++dy) {
-      for (int dx = 0; dx < 30; ++dx) {
-        const int kind = kinds[index - 1];
-        colours[static_cast<std::size_t>(y0 + dy) * kWidth + x0 + dx] =
-            kind == 0 ? kEmptyColour : TileColour(kind, dx, dy);
-      }
-    }
+  practice::Game game(practice::GameSettings{});
+  practice::StartPlay(game);
+  for (int i = 0; i < kCellCount; ++i) game.board.kinds[i] = kinds[i];
+  practice::Canvas canvas(practice::kWindowWidth, practice::kWindowHeight);
+  practice::RenderScreen(game, canvas);
+  // The canvas holds 0x00RRGGBB, a snapshot 0x00BBGGRR.
+  std::vector<std::uint32_t> colours(canvas.pixels.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const std::uint32_t p = canvas.pixels[i];
+    colours[i] = (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
   }
-  return MakeSnapshotBmpFromColours(kWidth, kHeight, colours);
+  return MakeSnapshotBmpFromColours(canvas.width, canvas.height, colours);
 }
 
 BoardGrid GridOf(const Kinds& kinds) {

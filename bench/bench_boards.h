@@ -1,5 +1,5 @@
-// The boards the benchmarks measure on: kinds laid out like the practice game's deals, and
-// the game window's picture of them as a snapshot would give it.
+// The boards the benchmarks measure on: the practice game's deals, and its window's picture
+// of them as a snapshot would give it.
 #pragma once
 
 #include <array>
@@ -13,11 +13,12 @@ namespace lanxi::bench {
 // Kind of each place by CellIndex - 1; 0 is an empty place.
 using Kinds = std::array<int, kCellCount>;
 
-// 208 tiles in 104 pairs of 36 kinds with the one empty place last in scan order, so that a
-// fresh analysis measures every distinct tile before it meets the empty-cell reference.
+// The practice game's full deal (208 tiles in 104 pairs of 36 kinds) with its one empty place
+// moved last in scan order, so that a fresh analysis meets every distinct tile before the
+// empty-cell reference.
 Kinds FullBoard();
-// A crowded board on which no two tiles of one kind link: the dearest tick, which tests
-// every same-kind pair and finds nothing.
+// The practice game's full board on which no two tiles of one kind link: the dearest tick,
+// which tests every same-kind pair and finds nothing.
 Kinds NoPairBoard();
 
 // The game window showing the board, as 24-bit snapshot BMP bytes.
