@@ -1,5 +1,7 @@
 #include "practice/screens.h"
 
+#include <optional>
+
 #include "practice/tile_art.h"
 
 namespace lanxi::practice {
@@ -75,12 +77,27 @@ void DrawWon(Canvas& c) {
 
 }  // namespace
 
+namespace {
+
+// The background, title bar and frame that every screen starts from. They depend on the
+// canvas's size alone and the window repaints after each click, so they are drawn once.
+const Canvas& Backdrop(int width, int height) {
+  thread_local std::optional<Canvas> backdrop;
+  if (!backdrop || backdrop->width != width || backdrop->height != height) {
+    Canvas& c = backdrop.emplace(width, height);
+    c.FillGradient({0, 0, c.width, c.height}, kBackTop, kBackBottom);
+    c.FillGradient(kTitleBar, 0x2E5C88, 0x1A3A5C);
+    c.Fill({0, kTitleBar.height, c.width, 1}, 0x0A1420);
+    c.FillGradient(kCloseButton, 0xC85050, 0x902828);
+    c.Frame({0, 0, c.width, c.height}, 0x0A1420);
+  }
+  return *backdrop;
+}
+
+}  // namespace
+
 void RenderScreen(const Game& game, Canvas& c) {
-  c.FillGradient({0, 0, c.width, c.height}, kBackTop, kBackBottom);
-  c.FillGradient(kTitleBar, 0x2E5C88, 0x1A3A5C);
-  c.Fill({0, kTitleBar.height, c.width, 1}, 0x0A1420);
-  c.FillGradient(kCloseButton, 0xC85050, 0x902828);
-  c.Frame({0, 0, c.width, c.height}, 0x0A1420);
+  c.pixels = Backdrop(c.width, c.height).pixels;
   switch (game.screen) {
     case Screen::kReady:
       DrawReady(c);

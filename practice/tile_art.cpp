@@ -1,6 +1,10 @@
 #include "practice/tile_art.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace lanxi::practice {
 namespace {
@@ -46,9 +50,8 @@ bool InEmblem(int shape, int x, int y) {
   }
 }
 
-}  // namespace
-
-void DrawTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
+// Paints the tile picture pixel by pixel.
+void PaintTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
   // Kinds a round of hues apart get another shape, so the first 72 kinds all look different.
   const int hue = (kind - 1) % kHues;
   const int shape = ((kind - 1) + (kind - 1) / kHues) % kShapes;
@@ -81,6 +84,29 @@ void DrawTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
       }
       canvas.Put(topLeft.x + x, topLeft.y + y, colour);
     }
+  }
+}
+
+}  // namespace
+
+// Every tile of a kind is the same picture and the window repaints its whole board after
+// each click, so each picture is painted once and copied from then on.
+void DrawTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
+  thread_local std::map<std::pair<int, bool>, Canvas> pictures;
+  auto found = pictures.find({kind, selected});
+  if (found == pictures.end()) {
+    Canvas picture(kTileWidth, kTileHeight);
+    PaintTile(picture, {0, 0}, kind, selected);
+    found = pictures.emplace(std::make_pair(kind, selected), std::move(picture)).first;
+  }
+  const Canvas& picture = found->second;
+  // Row by row, cut to the canvas as Put would cut single pixels.
+  const int x0 = std::max(0, -topLeft.x);
+  const int x1 = std::min(kTileWidth, canvas.width - topLeft.x);
+  if (x0 >= x1) return;
+  for (int y = std::max(0, -topLeft.y); y < kTileHeight && topLeft.y + y < canvas.height; ++y) {
+    std::copy_n(picture.pixels.begin() + y * kTileWidth + x0, x1 - x0,
+                &canvas.At(topLeft.x + x0, topLeft.y + y));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "practice/screens.h"
+#include "practice/tile_art.h"
 
 namespace lanxi::practice {
 namespace {
@@ -176,6 +177,27 @@ TEST(PracticeScreens, SelectionChangesTheTileOnlyOutsideItsSample) {
     changedAnywhere += plain.pixels[n] != selected.pixels[n];
   }
   EXPECT_EQ(changedAnywhere, changed);  // nothing else moved
+}
+
+TEST(PracticeScreens, ATileAcrossTheCanvasEdgeShowsJustItsPartInside) {
+  constexpr std::uint32_t kGround = 0x010203;
+  Canvas whole(kTileWidth, kTileHeight, kGround);
+  DrawTile(whole, {0, 0}, 9, true);
+  for (const Point at : {Point{-7, 0}, Point{0, -5}, Point{25, 30}, Point{-29, -33}, Point{39, 2},
+                         Point{-30, 0}, Point{40, 40}}) {
+    Canvas c(40, 40, kGround);
+    DrawTile(c, at, 9, true);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const int tx = x - at.x;
+        const int ty = y - at.y;
+        const bool inTile = tx >= 0 && ty >= 0 && tx < kTileWidth && ty < kTileHeight;
+        wrong += c.At(x, y) != (inTile ? whole.At(tx, ty) : kGround);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << at.x << "," << at.y;
+  }
 }
 
 }  // namespace
