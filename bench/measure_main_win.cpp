@@ -21,6 +21,7 @@
 #include "bench/trim_counting_os.h"
 #include "board/board_capture.h"
 #include "input/game_window.h"
+#include "input/tile_clicks.h"
 #include "os/os_win.h"
 #include "practice/log_reader.h"
 #include "solver/elimination_tick.h"
@@ -190,6 +191,14 @@ void MeasureProbe(WinOs& os, Results& r) {
     AnalyseBoard(capture, grid);
   });
   r.numbers["board_kinds"] = grid.kindCounter;
+
+  // The parts of a clearing tick that are not the search: its clicks and the pause between
+  // them. The clicks go to an empty spot of the game's side panel, which ignores them.
+  RECT rect;
+  ::GetWindowRect(g->window, &rect);
+  r.numbers["click_us"] =
+      MedianMicros(2, 20, [&] { ClickAtScreenPoint(os, rect.left + 700, rect.top + 400); });
+  r.numbers["sleep10_us"] = MedianMicros(2, 20, [&] { os.Sleep(10); });
 }
 
 struct Player {

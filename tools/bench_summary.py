@@ -114,8 +114,11 @@ def main():
         None if win.get("f4_snapshot_us") is None else win["f4_snapshot_us"] / 1000.0,
         "<= 1.5x a bare snapshot", 1.5,
         "F4 to \"已经开始自动点击\", median of %s presses (the first of the run: %s ms); "
-        "baseline: a bare snapshot of the game just before each press"
-        % (win.get("f4_presses"), fmt(win.get("f4_first_ms"))) if "f4_ms" in win else na)
+        "baseline: a bare snapshot of the game just before each press; the pace controls "
+        "changed (capture and analysis done) after %s ms; the same capture and analysis in "
+        "the measuring program: %s us"
+        % (win.get("f4_presses"), fmt(win.get("f4_first_ms")), fmt(win.get("f4_controls_ms")),
+           fmt(win.get("capture_analysis_us"))) if "f4_ms" in win else na)
     floor = None
     if win.get("clear_pairs") and win.get("timer_period_ms"):
         floor = win["clear_pairs"] * win["timer_period_ms"]
@@ -125,7 +128,10 @@ def main():
         complete=win.get("clear_complete"))
     add("player_clear_wine", win.get("player_clear_ms"), "ms", floor, "report", None,
         "the same run as lanxi.exe itself paced it: from the run's start to the tick of its "
-        "last pair (its first no-pair tick, less one period)" if "player_clear_ms" in win else na)
+        "last pair (its first no-pair tick, less one period); a tick's own parts: two clicks "
+        "of %s us each and the 10 ms pause between them, %s us"
+        % (fmt(win.get("click_us")), fmt(win.get("sleep10_us")))
+        if "player_clear_ms" in win else na)
     add("lanxi_peak_working_set", win.get("peak_working_set_kb"), "KiB", None, "report", None,
         "GetProcessMemoryInfo during the full clear" if "peak_working_set_kb" in win else na)
     add("lanxi_gdi_objects", win.get("gdi_objects"), "objects", None, "report", None,
