@@ -145,6 +145,7 @@ TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
                                         "已结束当前点击", "已经开始自动点击"});
   for (std::int64_t time : t) ASSERT_GE(time, 0) << Describe(entries);
   EXPECT_GE(t[2] - t[1], kPaceMs / 2) << "reshuffled after one tick without a pair";
+  ASSERT_LT(IndexOf(log, "reshuffle_asked"), log.size());
   const LogRecord& asked = log[IndexOf(log, "reshuffle_asked")];
   EXPECT_LT(t[3], asked.t);
   EXPECT_GE(t[4], asked.t) << "\"3\" shows after the first reshuffle click";
