@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The player at work against the practice game: starts kyodaiRPG.exe on a board that the
-# player's own pair order clears completely and lanxi.exe beside it, sets the pace to 1 ms
-# (按钮3), presses F4 and waits until the board is cleared. Saves the screen before and after
-# to artifacts/demo/before.png and after.png (and the control window to lanxi.png), prints one
-# summary line and ends what it started. The driver, practice_demo.exe, starts and ends both
-# programs. Runs on the user's display when DISPLAY is set, otherwise on a private Xvfb with a
-# fresh Wine prefix (tools/with-display.sh).
+# The automatic mode at work against the practice game: starts kyodaiRPG.exe on its ready
+# screen with a board that the player's own pair order clears completely and lanxi.exe beside
+# it, clicks 按钮4 ("开始") and waits until the automatic mode has clicked the game's start
+# point, cleared the board with its F4 runs and won. Saves the screen before and after to
+# artifacts/demo/before.png and after.png (and the control window to lanxi.png), prints one
+# summary line (pairs removed, refused pairs, seconds from the start click to the win) and ends
+# what it started. The driver, practice_demo.exe, starts and ends both programs. Runs on the
+# user's display when DISPLAY is set, otherwise on a private Xvfb with a fresh Wine prefix
+# (tools/with-display.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/windows/bin"

@@ -1,7 +1,8 @@
-// practice_demo.exe FOLDER: the player at work. Starts the practice game on a board that the
-// player's pair order clears completely and lanxi.exe beside it, sets the pace to 1 ms with
-// 按钮3, presses F4 and waits until the board is cleared; saves a screenshot before and after
-// into FOLDER, prints one summary line and ends both programs. Exit code 0 when cleared.
+// practice_demo.exe FOLDER: the automatic mode at work. Starts the practice game on its ready
+// screen with a board that the player's pair order clears completely and lanxi.exe beside it,
+// clicks 按钮4 ("开始") and waits until the automatic mode has started the game and won it;
+// saves a screenshot before and after into FOLDER, prints one summary line and ends both
+// programs. Exit code 0 when the game was won.
 // clang-format off
 #include <windows.h>
 // clang-format on
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/practice_game.h"
 #include "tests/e2e/support/programs.h"
 #include "tests/e2e/support/screenshot.h"
@@ -18,14 +20,11 @@ namespace lanxi::e2e {
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
-constexpr int kClearTimeoutMs = 300000;
-
-std::int64_t NowMs() {
-  LARGE_INTEGER frequency, now;
-  ::QueryPerformanceFrequency(&frequency);
-  ::QueryPerformanceCounter(&now);
-  return now.QuadPart / (frequency.QuadPart / 1000);  // the game's log clock
-}
+constexpr int kWinTimeoutMs = 300000;
+// Fast, yet slow enough for the game to take every click as it comes: at 1 ms a pair the
+// player's model runs ahead of the game under Wine, and the automatic mode then asks for a
+// reshuffle before the game has caught up.
+const char* const kPaceMs = "50";
 
 int Fail(const char* what) {
   std::printf("demo: %s\n", what);
@@ -36,42 +35,40 @@ int RunDemo(const std::wstring& folder) {
   ::CreateDirectoryW(folder.c_str(), nullptr);
   std::string error;
   // The won screen stays up, so the last screenshot shows the cleared board.
-  auto game = PracticeGame::Launch({"--layout=clearable", "--start=play", "--won-delay=3600000"},
+  auto game = PracticeGame::Launch({"--layout=clearable", "--start=ready", "--won-delay=3600000"},
                                    &error, kStartTimeoutMs);
   if (!game) return Fail(error.c_str());
-  if (!game->WaitForEvent("deal", kStartTimeoutMs)) return Fail("the game dealt no board");
+  if (!game->WaitForEvent("start", kStartTimeoutMs)) return Fail("the game did not start");
 
-  auto lanxi = Program::Launch(ProgramPath(L"lanxi.exe"));
-  if (!lanxi) return Fail("lanxi.exe did not start");
-  const HWND window = WaitForWindow(L"澜犀连连看", kStartTimeoutMs, lanxi->id());
-  const HWND notice = WaitForWindow(L"2秒后阅读完毕自动消失", kStartTimeoutMs, lanxi->id());
-  if (!window) return Fail("lanxi.exe showed no window");
-  if (notice) WaitUntil([&] { return !::IsWindow(notice); }, kStartTimeoutMs);
-
-  const auto instant = FindChild(window, L"Button", "秒杀");
-  if (!instant) return Fail("no 秒杀 button");
-  ClickControl(instant->hwnd);
-  WaitUntil(
-      [&] {
-        const auto pace = FindChildAt(window, L"Edit", RECT{8, 37, 64, 56});
-        return pace && pace->text == "1";
-      },
-      5000);
-  ::Sleep(300);  // let both windows finish painting
+  LanxiProgram lanxi;
+  if (!lanxi.Start(kStartTimeoutMs)) return Fail("lanxi.exe did not come up");
+  if (!lanxi.SetPace(kPaceMs)) return Fail("the pace could not be set");
+  WaitUntil([] { return false; }, 300);  // let both windows finish painting
   SaveScreenshotPng(nullptr, folder + L"\\before.png");
 
-  const std::int64_t pressed = NowMs();
-  PressAndReleaseKey(VK_F4);
-  const auto won = game->WaitForEvent("won", kClearTimeoutMs);
-  ::Sleep(500);
+  if (!lanxi.SwitchAutoPlay(true)) return Fail("按钮4 did not switch the automatic mode on");
+  const auto started = game->WaitForEvent("deal", kStartTimeoutMs);
+  const auto won = started ? game->WaitForEvent("won", kWinTimeoutMs) : std::nullopt;
+  // Once the worker has seen the game end, it says so and stops the clearing timer.
+  if (won) lanxi.CaptionBecomes("游戏未进行", 10000);
+  WaitUntil([] { return false; }, 500);
   SaveScreenshotPng(nullptr, folder + L"\\after.png");
 
   const auto log = game->Log();
-  std::printf("demo: %d pairs removed, %d refused pairs, %.2f seconds%s\n",
-              CountEvents(log, "pair"), CountEvents(log, "refused"),
-              won ? double(won->t - pressed) / 1000.0 : -1.0,
-              won ? "" : " (the board was not cleared)");
-  lanxi->Kill();
+  if (!won) {
+    std::printf("demo: automatic mode: the game was %s (%d pairs removed, %d refused pairs)\n",
+                started ? "not won" : "not started", CountEvents(log, "pair"),
+                CountEvents(log, "refused"));
+  } else {
+    std::printf(
+        "demo: automatic mode: %d pairs removed, %d refused pairs, %.2f seconds from the start "
+        "click to the win\n",
+        CountEvents(log, "pair"), CountEvents(log, "refused"),
+        double(won->t - started->t) / 1000.0);
+  }
+  // The close box ends lanxi.exe, its worker included.
+  CloseByCloseBox(lanxi.window);
+  if (!lanxi.program->WaitForExit(10000)) lanxi.program->Kill();
   return won ? 0 : 1;
 }
 

@@ -13,67 +13,17 @@
 
 #include "practice/layouts.h"
 #include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/player_order.h"
 #include "tests/e2e/support/practice_game.h"
-#include "tests/e2e/support/programs.h"
 
 namespace lanxi::e2e {
 namespace {
 
 using practice::Pair;
 
-const std::wstring kLanxiTitle = L"澜犀连连看";
-const std::wstring kNoticeTitle = L"2秒后阅读完毕自动消失";
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kRunTimeoutMs = 120000;  // generous: Wine on a shared machine
-
-// lanxi.exe, started after the game so that its first F4 finds it, with its notice closed.
-struct Lanxi {
-  std::optional<Program> program;
-  HWND window = nullptr;
-
-  bool Start() {
-    program = Program::Launch(ProgramPath(L"lanxi.exe"));
-    if (!program) return false;
-    window = WaitForWindow(kLanxiTitle, kStartTimeoutMs, program->id());
-    const HWND notice = WaitForWindow(kNoticeTitle, kStartTimeoutMs, program->id());
-    // F4 is registered only once the notice has gone.
-    return window && notice && WaitUntil([&] { return !::IsWindow(notice); }, kStartTimeoutMs);
-  }
-  HWND Control(const std::string& text) const {
-    const auto c = FindChild(window, L"Button", text);
-    return c ? c->hwnd : nullptr;
-  }
-  bool Checked(const std::string& text) const {
-    return SendTo(Control(text), BM_GETCHECK) == BST_CHECKED;
-  }
-  void SetChecked(const std::string& text, bool checked) {
-    if (Checked(text) != checked) ClickControl(Control(text));
-    WaitUntil([&] { return Checked(text) == checked; }, 5000);
-  }
-  // 按钮3 ("秒杀"): a pace of 1 ms per pair.
-  bool SetInstantPace() {
-    ClickControl(Control("秒杀"));
-    return WaitUntil(
-        [&] {
-          const auto pace = FindChildAt(window, L"Edit", RECT{8, 37, 64, 56});
-          return pace && pace->text == "1";
-        },
-        5000);
-  }
-  // The pace typed into 编辑框2, as the user would type it.
-  bool SetPace(const std::string& milliseconds) {
-    const auto edit = FindChildAt(window, L"Edit", RECT{8, 37, 64, 56});
-    if (!edit) return false;
-    const std::wstring text(milliseconds.begin(), milliseconds.end());
-    SendTo(edit->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    return WaitUntil([&] { return WindowText(edit->hwnd) == milliseconds; }, 5000);
-  }
-  std::string Caption() const { return WindowText(window); }
-  bool CaptionBecomes(const std::string& caption, int timeoutMs = kRunTimeoutMs) const {
-    return WaitUntil([&] { return Caption() == caption; }, timeoutMs, 20);
-  }
-};
 
 // The pairs of the log, in order, from the record at `from` on.
 std::vector<Pair> PairsIn(const std::vector<LogRecord>& log, std::size_t from = 0) {
@@ -100,7 +50,7 @@ std::size_t IndexOfFirst(const std::vector<LogRecord>& log, const std::string& e
 
 struct PracticeAgainstPlayer : testing::Test {
   std::unique_ptr<PracticeGame> game;
-  Lanxi lanxi;
+  LanxiProgram lanxi;
   practice::Board dealt;
 
   // The game in play with `layout`, then lanxi.exe beside it.
@@ -134,10 +84,10 @@ TEST_F(PracticeAgainstPlayer, OneF4ClearsEveryPairInTheOrderOfThePlayersTick) {
   ASSERT_TRUE(lanxi.SetInstantPace());
 
   PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击"));
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
   ASSERT_TRUE(game->WaitForEvent("won", kRunTimeoutMs)) << PairsIn(game->Log()).size() << " pairs";
   // Ticks without a pair follow; they click nothing more.
-  ASSERT_TRUE(lanxi.CaptionBecomes("1"));
+  ASSERT_TRUE(lanxi.CaptionBecomes("1", kRunTimeoutMs));
   ::Sleep(500);
   const auto log = game->Log();
   EXPECT_EQ(PairsIn(log), expected);
@@ -164,7 +114,7 @@ TEST_F(PracticeAgainstPlayer, AfterTheWindowMovesTheNextRunClicksAtItsNewPlace) 
   PressAndReleaseKey(VK_F4);
   ASSERT_TRUE(PairsReach(3));
   PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes("已结束当前点击"));
+  ASSERT_TRUE(lanxi.CaptionBecomes("已结束当前点击", kRunTimeoutMs));
   ::Sleep(300);
   const std::size_t before = PairsIn(game->Log()).size();
   ASSERT_LT(before, 104u) << "the run ended before it could be stopped";
@@ -195,7 +145,7 @@ TEST_F(PracticeAgainstPlayer, ASecondF4StopsTheRunAndTheRePressStartsItOnAFreshC
   // A slow pace leaves time to act between two pairs.
   ASSERT_TRUE(lanxi.SetPace("2000"));
   PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击"));
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
   ASSERT_TRUE(PairsReach(1));
 
   // Deal the tiles anew behind the player's back: only a fresh capture knows them.
@@ -239,7 +189,7 @@ TEST_F(PracticeAgainstPlayer, WithAutoStopTheRunEndsByItselfWhenNoPairIsLeft) {
   ASSERT_TRUE(lanxi.SetInstantPace());
 
   PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes("已经停止自动点击"));
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经停止自动点击", kRunTimeoutMs));
   ::Sleep(1000);
   EXPECT_EQ(lanxi.Caption(), "已经停止自动点击");  // stopped: no further tick writes "1"
   const auto log = game->Log();

@@ -1,0 +1,181 @@
+// The automatic mode of lanxi.exe against the practice game under Wine, switched on with 按钮4
+// as a user would: it starts the game from its ready screen and wins it, reshuffles a board
+// without pairs, and lets the program close while its worker runs. The game's log tells what
+// the clicks did; the recorded caption tells what the worker said.
+#include <gtest/gtest.h>
+// <windows.h> comes before its companions.
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/lanxi_program.h"
+#include "tests/e2e/support/player_order.h"
+#include "tests/e2e/support/practice_game.h"
+
+namespace lanxi::e2e {
+namespace {
+
+using practice::Pair;
+
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kRunTimeoutMs = 180000;  // generous: Wine on a shared machine
+
+std::vector<Pair> PairsFrom(const std::vector<LogRecord>& log, std::size_t from = 0) {
+  std::vector<Pair> pairs;
+  for (std::size_t i = from; i < log.size(); ++i) {
+    if (log[i].event == "pair")
+      pairs.push_back({log[i].PlaceOf("first"), log[i].PlaceOf("second")});
+  }
+  return pairs;
+}
+
+std::size_t IndexOf(const std::vector<LogRecord>& log, const std::string& event) {
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].event == event) return i;
+  }
+  return log.size();
+}
+
+// Where each of `texts` shows in the recorded captions, one after the other (each found after
+// the one before it); -1 from the first that does not follow.
+std::vector<std::int64_t> TimesInOrder(const std::vector<TextRecorder::Entry>& captions,
+                                       const std::vector<std::string>& texts) {
+  std::vector<std::int64_t> times;
+  std::size_t at = 0;
+  for (const std::string& text : texts) {
+    while (at < captions.size() && captions[at].text != text) ++at;
+    times.push_back(at < captions.size() ? captions[at].t : -1);
+    if (at < captions.size()) ++at;
+  }
+  return times;
+}
+
+std::string Describe(const std::vector<TextRecorder::Entry>& captions) {
+  std::string all;
+  for (const auto& c : captions) all += " [" + std::to_string(c.t) + " " + c.text + "]";
+  return all;
+}
+
+struct AutoPlayAgainstGame : testing::Test {
+  std::unique_ptr<PracticeGame> game;
+  LanxiProgram lanxi;
+
+  // The game with these options, then lanxi.exe beside it.
+  void Start(std::vector<std::string> options) {
+    options.push_back("--pos=460,330");
+    std::string error;
+    game = PracticeGame::Launch(options, &error);
+    ASSERT_TRUE(game) << error;
+    ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+  }
+
+  void TearDown() override {
+    if (lanxi.program) lanxi.program->Kill();
+    game.reset();
+  }
+};
+
+TEST_F(AutoPlayAgainstGame, FromTheReadyScreenItStartsTheGameAndWinsIt) {
+  // The won screen stays, so nothing starts a second game.
+  Start({"--layout=clearable", "--seed=21", "--start=ready", "--won-delay=600000"});
+  // A pace the game keeps up with under Wine: at 1 ms the player's model runs ahead of the
+  // game, and the worker's reshuffle may come while the last clicks are still on their way.
+  ASSERT_TRUE(lanxi.SetPace("50"));
+  TextRecorder captions(lanxi.window);
+  const std::int64_t switchedOn = LogClockMs();
+  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+
+  const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
+  ASSERT_TRUE(deal && deal->BoardOf()) << "the start point was not clicked";
+  EXPECT_GE(deal->t, switchedOn);
+  const auto won = game->WaitForEvent("won", kRunTimeoutMs);
+  ASSERT_TRUE(won) << PairsFrom(game->Log()).size() << " pairs;" << Describe(captions.Entries());
+  // The worker sees the game leave play and stops the clearing timer.
+  ASSERT_TRUE(lanxi.CaptionBecomes("游戏未进行", kStartTimeoutMs)) << lanxi.Caption();
+
+  const auto log = game->Log();
+  EXPECT_EQ(PairsFrom(log), PlayerTickOrder(*deal->BoardOf()));
+  EXPECT_EQ(CountEvents(log, "deal"), 1);
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 0) << "a reshuffle asked for with pairs left";
+  const auto times = TimesInOrder(captions.Entries(), {"已准备", "已经开始自动点击"});
+  EXPECT_GE(times[0], 0) << Describe(captions.Entries());
+  EXPECT_GE(times[1], deal->t) << Describe(captions.Entries());
+  std::printf(
+      "[ figures  ] automatic mode: %zu pairs, %.2f s from the start click to the win, "
+      "%.2f s from 开始\n",
+      PairsFrom(log).size(), double(won->t - deal->t) / 1000.0,
+      double(won->t - switchedOn) / 1000.0);
+}
+
+TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
+  Start({"--layout=nopair", "--seed=5", "--start=play"});
+  const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
+  ASSERT_TRUE(deal && deal->BoardOf());
+  ASSERT_TRUE(PlayerTickOrder(*deal->BoardOf()).empty());
+  // A pace longer than the reshuffle: no tick overwrites its captions.
+  constexpr int kPaceMs = 5000;
+  ASSERT_TRUE(lanxi.SetPace(std::to_string(kPaceMs)));
+  TextRecorder captions(lanxi.window);
+  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+
+  const auto reshuffle = game->WaitForEvent("reshuffle", kRunTimeoutMs);
+  ASSERT_TRUE(reshuffle && reshuffle->BoardOf()) << Describe(captions.Entries());
+  // The re-press starts a run on the reshuffled board, which clears its first pair.
+  std::size_t from = 0;
+  ASSERT_TRUE(game->WaitUntil(
+      [&](const auto& log) {
+        from = IndexOf(log, "reshuffle");
+        return !PairsFrom(log, from).empty();
+      },
+      kRunTimeoutMs))
+      << Describe(captions.Entries());
+
+  const auto log = game->Log();
+  const auto entries = captions.Entries();
+  // Two ticks without a pair (a pace apart), then the reshuffle's steps, then F4 stops the
+  // stuck run and the re-press starts one on the new board.
+  const auto t = TimesInOrder(entries, {"已经开始自动点击", "1", "等待重组", "2", "3",
+                                        "已结束当前点击", "已经开始自动点击"});
+  for (std::int64_t time : t) ASSERT_GE(time, 0) << Describe(entries);
+  EXPECT_GE(t[2] - t[1], kPaceMs / 2) << "reshuffled after one tick without a pair";
+  ASSERT_LT(IndexOf(log, "reshuffle_asked"), log.size());
+  const LogRecord& asked = log[IndexOf(log, "reshuffle_asked")];
+  EXPECT_LT(t[3], asked.t);
+  EXPECT_GE(t[4], asked.t) << "\"3\" shows after the first reshuffle click";
+  EXPECT_LE(asked.t, reshuffle->t);
+  EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 1);
+  EXPECT_EQ(CountEvents(log, "reshuffle"), 1);
+  EXPECT_EQ(PairsFrom(log).size(), PairsFrom(log, from).size()) << "a pair before the reshuffle";
+  const std::vector<Pair> expected = PlayerTickOrder(*reshuffle->BoardOf());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(PairsFrom(log, from).front(), expected.front());
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+}
+
+TEST_F(AutoPlayAgainstGame, ClosingTheWindowWhileTheWorkerWatchesAGameEndsTheProgram) {
+  Start({"--layout=clearable", "--seed=22", "--start=play"});
+  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+  // At the default pace of 1 s a pair the game lasts: the worker probes it back to back.
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs)) << lanxi.Caption();
+  ASSERT_TRUE(
+      game->WaitUntil([](const auto& log) { return !PairsFrom(log).empty(); }, kRunTimeoutMs));
+
+  const std::int64_t closed = LogClockMs();
+  CloseByCloseBox(lanxi.window);
+  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(5000);
+  ASSERT_TRUE(exitCode.has_value()) << "still running 5 s after WM_CLOSE";
+  EXPECT_EQ(*exitCode, 0u);
+  std::printf("[ figures  ] lanxi.exe ended %.2f s after WM_CLOSE\n",
+              double(LogClockMs() - closed) / 1000.0);
+}
+
+}  // namespace
+}  // namespace lanxi::e2e

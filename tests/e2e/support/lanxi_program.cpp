@@ -1,0 +1,104 @@
+#include "tests/e2e/support/lanxi_program.h"
+
+#include "os/win_text.h"
+#include "tests/e2e/support/desktop.h"
+
+namespace lanxi::e2e {
+
+namespace {
+const std::wstring kLanxiTitle = L"澜犀连连看";
+const std::wstring kNoticeTitle = L"2秒后阅读完毕自动消失";
+constexpr RECT kPaceBox{8, 37, 64, 56};  // 编辑框2
+constexpr int kControlTimeoutMs = 5000;
+}  // namespace
+
+bool LanxiProgram::Start(int timeoutMs) {
+  program = Program::Launch(ProgramPath(L"lanxi.exe"));
+  if (!program) return false;
+  window = WaitForWindow(kLanxiTitle, timeoutMs, program->id());
+  const HWND notice = WaitForWindow(kNoticeTitle, timeoutMs, program->id());
+  return window && notice && WaitUntil([&] { return !::IsWindow(notice); }, timeoutMs);
+}
+
+HWND LanxiProgram::Control(const std::string& text) const {
+  const auto c = FindChild(window, L"Button", text);
+  return c ? c->hwnd : nullptr;
+}
+
+bool LanxiProgram::Checked(const std::string& text) const {
+  return SendTo(Control(text), BM_GETCHECK) == BST_CHECKED;
+}
+
+void LanxiProgram::SetChecked(const std::string& text, bool checked) {
+  if (Checked(text) != checked) ClickControl(Control(text));
+  WaitUntil([&] { return Checked(text) == checked; }, kControlTimeoutMs);
+}
+
+bool LanxiProgram::SetInstantPace() {
+  ClickControl(Control("秒杀"));
+  return WaitUntil(
+      [&] {
+        const auto pace = FindChildAt(window, L"Edit", kPaceBox);
+        return pace && pace->text == "1";
+      },
+      kControlTimeoutMs);
+}
+
+bool LanxiProgram::SetPace(const std::string& milliseconds) {
+  const auto edit = FindChildAt(window, L"Edit", kPaceBox);
+  if (!edit) return false;
+  const std::wstring text = Widen(milliseconds);
+  SendTo(edit->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return WaitUntil([&] { return WindowText(edit->hwnd) == milliseconds; }, kControlTimeoutMs);
+}
+
+bool LanxiProgram::SwitchAutoPlay(bool on) {
+  const HWND button = Control(on ? "开始" : "停止");
+  if (!button) return false;
+  ClickControl(button);
+  return WaitUntil([&] { return WindowText(button) == (on ? "停止" : "开始"); }, kControlTimeoutMs);
+}
+
+std::string LanxiProgram::Caption() const { return WindowText(window); }
+
+bool LanxiProgram::CaptionBecomes(const std::string& caption, int timeoutMs) const {
+  return WaitUntil([&] { return Caption() == caption; }, timeoutMs, 20);
+}
+
+std::int64_t LogClockMs() {
+  LARGE_INTEGER frequency, now;
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&now);
+  return now.QuadPart / (frequency.QuadPart / 1000);
+}
+
+TextRecorder::TextRecorder(HWND window, int pollMs) : window_(window), pollMs_(pollMs) {
+  thread_ = std::thread([this] {
+    std::wstring last;
+    bool first = true;
+    while (!stop_.load()) {
+      // The text the system keeps for the window: read without a message to its busy thread.
+      wchar_t text[256] = {};
+      ::InternalGetWindowText(window_, text, 256);
+      if (first || last != text) {
+        first = false;
+        last = text;
+        std::lock_guard lock(mutex_);
+        entries_.push_back({LogClockMs(), Narrow(last)});
+      }
+      ::Sleep(static_cast<DWORD>(pollMs_));
+    }
+  });
+}
+
+TextRecorder::~TextRecorder() {
+  stop_.store(true);
+  thread_.join();
+}
+
+std::vector<TextRecorder::Entry> TextRecorder::Entries() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}
+
+}  // namespace lanxi::e2e

@@ -1,0 +1,75 @@
+// lanxi.exe under the end-to-end tests: started after the game (so that its board capture
+// finds it), its controls found by their texts and places, its caption (the status text)
+// read and watched, and its text changes recorded as they happen.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/support/programs.h"
+
+namespace lanxi::e2e {
+
+inline constexpr int kLanxiStartTimeoutMs = 20000;
+
+struct LanxiProgram {
+  std::optional<Program> program;
+  HWND window = nullptr;
+
+  // Starts lanxi.exe and waits until its window is up and its start-up notice has gone (F4 is
+  // registered only then). False when either does not happen in time.
+  bool Start(int timeoutMs = kLanxiStartTimeoutMs);
+
+  // The button or check box with this text (nullptr: none).
+  HWND Control(const std::string& text) const;
+  bool Checked(const std::string& text) const;
+  void SetChecked(const std::string& text, bool checked);
+  // 按钮3 ("秒杀"): a pace of 1 ms per pair.
+  bool SetInstantPace();
+  // The pace put into 编辑框2 as the user's typing would.
+  bool SetPace(const std::string& milliseconds);
+  // 按钮4: "开始" switches the automatic mode on, "停止" off.
+  bool SwitchAutoPlay(bool on);
+
+  std::string Caption() const;
+  bool CaptionBecomes(const std::string& caption, int timeoutMs) const;
+};
+
+// The game log's clock (milliseconds of the performance counter), shared by every process on
+// the machine, so that what the test sees lines up with the game's log.
+std::int64_t LogClockMs();
+
+// Records every text a window shows, with the time it was first seen, by polling the text
+// every few milliseconds on a thread of its own. A text shown for less than a poll may be
+// missed: keep what is asserted on up long enough.
+class TextRecorder {
+ public:
+  struct Entry {
+    std::int64_t t = 0;  // LogClockMs
+    std::string text;
+  };
+
+  explicit TextRecorder(HWND window, int pollMs = 2);
+  ~TextRecorder();
+  TextRecorder(const TextRecorder&) = delete;
+  TextRecorder& operator=(const TextRecorder&) = delete;
+
+  std::vector<Entry> Entries() const;
+
+ private:
+  HWND window_;
+  int pollMs_;
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace lanxi::e2e
