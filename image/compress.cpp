@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace lanxi {
 
@@ -65,6 +68,29 @@ class SizingStream {
   bool ready_ = false;
   std::array<Bytef, 16384> scratch_{};
 };
+
+// Streams kept for the next call, so that each call skips the stream's set-up. A caller holds
+// one for the length of its call; several threads may measure at once. (Not thread_local:
+// mingw's emulated thread-local storage was seen to fault destroying one as a thread ended.)
+std::mutex poolMutex;
+std::vector<std::unique_ptr<SizingStream>> pool;
+
+std::unique_ptr<SizingStream> TakeStream() {
+  {
+    std::lock_guard lock(poolMutex);
+    if (!pool.empty()) {
+      std::unique_ptr<SizingStream> stream = std::move(pool.back());
+      pool.pop_back();
+      return stream;
+    }
+  }
+  return std::make_unique<SizingStream>();
+}
+
+void GiveBackStream(std::unique_ptr<SizingStream> stream) {
+  std::lock_guard lock(poolMutex);
+  pool.push_back(std::move(stream));
+}
 
 // Up to this many bytes, compress2 writes one deflate block: zlib ends a block early only when
 // its symbol buffer (16383 symbols at the default memory level) fills, and no symbol codes
@@ -135,8 +161,9 @@ std::int32_t CompressedSize(std::span<const std::uint8_t> input) {
       BufferBound(length) > std::numeric_limits<uLong>::max()) {
     return 0;
   }
-  thread_local SizingStream stream;
-  const std::optional<std::uint64_t> streamLength = stream.StreamLength(input);
+  std::unique_ptr<SizingStream> stream = TakeStream();
+  const std::optional<std::uint64_t> streamLength = stream->StreamLength(input);
+  GiveBackStream(std::move(stream));
   if (!streamLength || *streamLength > BufferBound(length) ||
       kHeaderSize + *streamLength >
           static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
