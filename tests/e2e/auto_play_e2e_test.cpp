@@ -25,15 +25,6 @@ using practice::Pair;
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kRunTimeoutMs = 180000;  // generous: Wine on a shared machine
 
-std::vector<Pair> PairsFrom(const std::vector<LogRecord>& log, std::size_t from = 0) {
-  std::vector<Pair> pairs;
-  for (std::size_t i = from; i < log.size(); ++i) {
-    if (log[i].event == "pair")
-      pairs.push_back({log[i].PlaceOf("first"), log[i].PlaceOf("second")});
-  }
-  return pairs;
-}
-
 std::size_t IndexOf(const std::vector<LogRecord>& log, const std::string& event) {
   for (std::size_t i = 0; i < log.size(); ++i) {
     if (log[i].event == event) return i;
@@ -94,12 +85,12 @@ TEST_F(AutoPlayAgainstGame, FromTheReadyScreenItStartsTheGameAndWinsIt) {
   ASSERT_TRUE(deal && deal->BoardOf()) << "the start point was not clicked";
   EXPECT_GE(deal->t, switchedOn);
   const auto won = game->WaitForEvent("won", kRunTimeoutMs);
-  ASSERT_TRUE(won) << PairsFrom(game->Log()).size() << " pairs;" << Describe(captions.Entries());
+  ASSERT_TRUE(won) << PairsIn(game->Log()).size() << " pairs;" << Describe(captions.Entries());
   // The worker sees the game leave play and stops the clearing timer.
   ASSERT_TRUE(lanxi.CaptionBecomes("游戏未进行", kStartTimeoutMs)) << lanxi.Caption();
 
   const auto log = game->Log();
-  EXPECT_EQ(PairsFrom(log), PlayerTickOrder(*deal->BoardOf()));
+  EXPECT_EQ(PairsIn(log), PlayerTickOrder(*deal->BoardOf()));
   EXPECT_EQ(CountEvents(log, "deal"), 1);
   EXPECT_EQ(CountEvents(log, "refused"), 0);
   EXPECT_EQ(CountEvents(log, "no_tile"), 0);
@@ -110,8 +101,7 @@ TEST_F(AutoPlayAgainstGame, FromTheReadyScreenItStartsTheGameAndWinsIt) {
   std::printf(
       "[ figures  ] automatic mode: %zu pairs, %.2f s from the start click to the win, "
       "%.2f s from 开始\n",
-      PairsFrom(log).size(), double(won->t - deal->t) / 1000.0,
-      double(won->t - switchedOn) / 1000.0);
+      PairsIn(log).size(), double(won->t - deal->t) / 1000.0, double(won->t - switchedOn) / 1000.0);
 }
 
 TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
@@ -132,7 +122,7 @@ TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
   ASSERT_TRUE(game->WaitUntil(
       [&](const auto& log) {
         from = IndexOf(log, "reshuffle");
-        return !PairsFrom(log, from).empty();
+        return !PairsIn(log, from).empty();
       },
       kRunTimeoutMs))
       << Describe(captions.Entries());
@@ -152,10 +142,10 @@ TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
   EXPECT_LE(asked.t, reshuffle->t);
   EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 1);
   EXPECT_EQ(CountEvents(log, "reshuffle"), 1);
-  EXPECT_EQ(PairsFrom(log).size(), PairsFrom(log, from).size()) << "a pair before the reshuffle";
+  EXPECT_EQ(PairsIn(log).size(), PairsIn(log, from).size()) << "a pair before the reshuffle";
   const std::vector<Pair> expected = PlayerTickOrder(*reshuffle->BoardOf());
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(PairsFrom(log, from).front(), expected.front());
+  EXPECT_EQ(PairsIn(log, from).front(), expected.front());
   EXPECT_EQ(CountEvents(log, "refused"), 0);
   EXPECT_EQ(CountEvents(log, "no_tile"), 0);
 }
@@ -166,7 +156,7 @@ TEST_F(AutoPlayAgainstGame, ClosingTheWindowWhileTheWorkerWatchesAGameEndsThePro
   // At the default pace of 1 s a pair the game lasts: the worker probes it back to back.
   ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs)) << lanxi.Caption();
   ASSERT_TRUE(
-      game->WaitUntil([](const auto& log) { return !PairsFrom(log).empty(); }, kRunTimeoutMs));
+      game->WaitUntil([](const auto& log) { return !PairsIn(log).empty(); }, kRunTimeoutMs));
 
   const std::int64_t closed = LogClockMs();
   CloseByCloseBox(lanxi.window);

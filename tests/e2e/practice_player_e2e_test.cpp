@@ -25,16 +25,6 @@ using practice::Pair;
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kRunTimeoutMs = 120000;  // generous: Wine on a shared machine
 
-// The pairs of the log, in order, from the record at `from` on.
-std::vector<Pair> PairsIn(const std::vector<LogRecord>& log, std::size_t from = 0) {
-  std::vector<Pair> pairs;
-  for (std::size_t i = from; i < log.size(); ++i) {
-    if (log[i].event == "pair")
-      pairs.push_back({log[i].PlaceOf("first"), log[i].PlaceOf("second")});
-  }
-  return pairs;
-}
-
 int CountFrom(const std::vector<LogRecord>& log, const std::string& event, std::size_t from) {
   int n = 0;
   for (std::size_t i = from; i < log.size(); ++i) n += log[i].event == event;

@@ -12,6 +12,7 @@
 
 #include "practice/canvas.h"
 #include "practice/geometry.h"
+#include "practice/layouts.h"
 #include "practice/log_reader.h"
 #include "tests/e2e/support/programs.h"
 
@@ -67,5 +68,7 @@ class PracticeGame {
 
 // How many records of `event` the log holds.
 int CountEvents(const std::vector<LogRecord>& log, const std::string& event);
+// The removed pairs of the log, in order, from the record at `from` on.
+std::vector<practice::Pair> PairsIn(const std::vector<LogRecord>& log, std::size_t from = 0);
 
 }  // namespace lanxi::e2e

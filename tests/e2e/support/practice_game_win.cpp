@@ -158,4 +158,13 @@ int CountEvents(const std::vector<LogRecord>& log, const std::string& event) {
   return n;
 }
 
+std::vector<practice::Pair> PairsIn(const std::vector<LogRecord>& log, std::size_t from) {
+  std::vector<practice::Pair> pairs;
+  for (std::size_t i = from; i < log.size(); ++i) {
+    if (log[i].event == "pair")
+      pairs.push_back({log[i].PlaceOf("first"), log[i].PlaceOf("second")});
+  }
+  return pairs;
+}
+
 }  // namespace lanxi::e2e
