@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
 JOBS ?= 2
-.PHONY: deps build build-native build-windows test test-native test-windows demo bench format clean
+.PHONY: deps build build-native build-windows test test-native test-windows demo bench soak format clean
 
 deps:
 	@tools/install-deps.sh
@@ -29,6 +29,10 @@ demo: build-windows
 
 bench: deps
 	tools/bench.sh
+
+# The automatic mode plays LANXI_SOAK_GAMES (20 when unset) games back to back under Wine.
+soak: build-windows
+	tools/soak.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
