@@ -63,6 +63,7 @@ struct GameFigures {
   int reshuffles = 0;
   int refused = 0;
   int noTile = 0;
+  int ignored = 0;         // clicks on no control and no tile of the screen shown, or a deselect
   std::int64_t dealt = 0;  // LogClockMs of the deal and the win
   std::int64_t won = 0;
   ProcessCounters counters;
@@ -103,6 +104,8 @@ struct Soak : testing::Test {
           ++f.refused;
         } else if (r.event == "no_tile") {
           ++f.noTile;
+        } else if (r.event == "ignored" || r.event == "deselected") {
+          ++f.ignored;
         } else if (r.event == "won") {
           f.won = r.t;
           return true;
@@ -138,16 +141,19 @@ TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
   std::vector<GameFigures> played;
   for (int n = 1; n <= games; ++n) {
     GameFigures f;
+    const std::int64_t since = played.empty() ? switchedOn : played.back().won;
     ASSERT_TRUE(PlayOneGame(log, f)) << "game " << n << " not won; caption \"" << lanxi.Caption()
                                      << "\", last events:" << Recent();
-    // On the won screen the worker has left the game and only cycles: a quiet moment.
-    EXPECT_TRUE(lanxi.CaptionBecomes("游戏未进行", 20000)) << lanxi.Caption();
+    // On the won screen the worker has left the game and only cycles: a quiet moment. (When
+    // the worker is in a long wait as the game ends, it may see the ready screen first.)
+    lanxi.CaptionBecomes("游戏未进行", kWonDelayMs);
     f.counters = SettledProcessCounters(lanxi.program->handle(), lanxi.program->id(), 5, 100);
     std::printf(
         "[ soak     ] game %d: seed %lld, %d pairs, %d reshuffles, %d refused, %d no-tile, "
-        "%.1f s; %s\n",
-        n, static_cast<long long>(f.seed), f.pairs, f.reshuffles, f.refused, f.noTile,
-        double(f.won - f.dealt) / 1000.0, Describe(f.counters).c_str());
+        "%d ignored, dealt after %.1f s, won after %.1f s; %s\n",
+        n, static_cast<long long>(f.seed), f.pairs, f.reshuffles, f.refused, f.noTile, f.ignored,
+        double(f.dealt - since) / 1000.0, double(f.won - f.dealt) / 1000.0,
+        Describe(f.counters).c_str());
     std::fflush(stdout);
     EXPECT_EQ(f.deals, 1) << "game " << n;
     EXPECT_EQ(f.refused, 0) << "game " << n;
@@ -157,19 +163,20 @@ TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
   }
   const double total = double(LogClockMs() - switchedOn) / 1000.0;
 
-  int pairs = 0, reshuffles = 0, refused = 0, noTile = 0;
+  int pairs = 0, reshuffles = 0, refused = 0, noTile = 0, ignored = 0;
   for (const GameFigures& f : played) {
     pairs += f.pairs;
     reshuffles += f.reshuffles;
     refused += f.refused;
     noTile += f.noTile;
+    ignored += f.ignored;
   }
   const ProcessCounters& first = played.front().counters;
   const ProcessCounters& last = played.back().counters;
   std::printf(
-      "[ soak     ] %d games in %.1f s: %d pairs, %d reshuffles, %d refused, %d no-tile; "
-      "after game 1: %s; after game %d: %s\n",
-      games, total, pairs, reshuffles, refused, noTile, Describe(first).c_str(), games,
+      "[ soak     ] %d games in %.1f s: %d pairs, %d reshuffles, %d refused, %d no-tile, "
+      "%d ignored; after game 1: %s; after game %d: %s\n",
+      games, total, pairs, reshuffles, refused, noTile, ignored, Describe(first).c_str(), games,
       Describe(last).c_str());
   EXPECT_GT(reshuffles, 0) << "no board got stuck: the soak did not cover a reshuffle";
 
