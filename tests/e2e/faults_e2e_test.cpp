@@ -100,15 +100,12 @@ struct FaultsAgainstGame : testing::Test {
     ASSERT_TRUE(game) << error;
   }
 
-  // The game in play with these options, then lanxi.exe beside it; the dealt board.
-  practice::Board StartInPlay(std::vector<std::string> options) {
+  // The game in play with these options, then lanxi.exe beside it.
+  void StartInPlay(std::vector<std::string> options) {
     options.push_back("--start=play");
-    Launch(options);
-    if (!game) return {};
-    const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
-    EXPECT_TRUE(deal && deal->BoardOf());
-    EXPECT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
-    return deal && deal->BoardOf() ? *deal->BoardOf() : practice::Board{};
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
+    ASSERT_TRUE(game->WaitForEvent("deal", kStartTimeoutMs));
+    ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
   }
 
   // lanxi.exe runs on and its window answers, and nothing reports a crash.
@@ -131,8 +128,7 @@ struct FaultsAgainstGame : testing::Test {
 
 TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlace) {
   // The game's board lies clear of the board place counted from the screen's corner.
-  StartInPlay({"--layout=clearable", "--seed=31", "--pos=620,390"});
-  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=31", "--pos=620,390"}));
   lanxi.SetChecked("防止断链", false);  // a stopped run stays stopped
   ASSERT_TRUE(lanxi.SetPace("300"));
   PressAndReleaseKey(VK_F4);
@@ -189,8 +185,7 @@ TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlace) 
 }
 
 TEST_F(FaultsAgainstGame, GameKilledWhileTheAutomaticModeWatchesIsTakenUpAgainOnItsRestart) {
-  StartInPlay({"--layout=clearable", "--seed=41", "--pos=460,330"});
-  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=41", "--pos=460,330"}));
   TextRecorder captions(lanxi.window);
   ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
   ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kRunTimeoutMs)) << lanxi.Caption();
@@ -202,8 +197,8 @@ TEST_F(FaultsAgainstGame, GameKilledWhileTheAutomaticModeWatchesIsTakenUpAgainOn
   EXPECT_TRUE(lanxi.Control("停止")) << "the automatic mode was switched off";
 
   const std::int64_t restarted = LogClockMs();
-  Launch({"--layout=clearable", "--seed=42", "--start=ready", "--pos=460,330"});
-  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(
+      Launch({"--layout=clearable", "--seed=42", "--start=ready", "--pos=460,330"}));
   // The mode clicks the new game's start point and plays it.
   const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
   ASSERT_TRUE(deal) << "the new game's start point was not clicked;"
@@ -226,8 +221,7 @@ TEST_F(FaultsAgainstGame, GameKilledWhileTheAutomaticModeWatchesIsTakenUpAgainOn
 }
 
 TEST_F(FaultsAgainstGame, GameWindowMovedDuringARunIsClickedAtItsNewPlaceByTheNextRun) {
-  StartInPlay({"--layout=clearable", "--seed=51", "--pos=460,330"});
-  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=51", "--pos=460,330"}));
   ASSERT_TRUE(lanxi.Checked("防止断链"));  // as at start: a stopped run starts again
   // A slow pace: the window moves and F4 stops the run between two of its ticks.
   ASSERT_TRUE(lanxi.SetPace("2000"));
@@ -265,8 +259,7 @@ TEST_F(FaultsAgainstGame, F4HeldByAnotherProgramDoesNothingInThePlayer) {
   StandInWindow holder(holderOptions);
   ASSERT_TRUE(holder.Up());
   ASSERT_TRUE(holder.HotkeyTaken());
-  StartInPlay({"--layout=clearable", "--seed=61", "--pos=460,330"});
-  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=61", "--pos=460,330"}));
   ASSERT_TRUE(lanxi.SetInstantPace());
   const std::string caption = lanxi.Caption();
   EXPECT_EQ(caption, kIdleCaption);
@@ -283,8 +276,7 @@ TEST_F(FaultsAgainstGame, F4HeldByAnotherProgramDoesNothingInThePlayer) {
 }
 
 TEST_F(FaultsAgainstGame, PlayerClosedDuringAReshuffleWaitEndsAtOnceAndCleanly) {
-  StartInPlay({"--layout=nopair", "--seed=5", "--pos=460,330"});
-  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=nopair", "--seed=5", "--pos=460,330"}));
   // Two ticks without a pair start the reshuffle; "2" stands until the next tick.
   ASSERT_TRUE(lanxi.SetPace("2000"));
   ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
