@@ -102,9 +102,12 @@ void CheckCopyIntoReference(Bitmap& image, const Choices& c) {
   Bitmap reference;
   Check(reference.Create(26, 30, 24, kFill), "reference not created");
   const bool copied = image.CopyRegion(c.sourceX, c.sourceY, c.width, c.height, &reference, 0, 0);
+  // A size of -1 stands for the destination's.
+  const std::int32_t blockWidth = c.width == -1 ? reference.Width() : c.width;
+  const std::int32_t blockHeight = c.height == -1 ? reference.Height() : c.height;
   for (std::int32_t y = 0; y < 30; ++y) {
     for (std::int32_t x = 0; x < 26; ++x) {
-      const bool inBlock = copied && x < c.width && y < c.height;
+      const bool inBlock = copied && x < blockWidth && y < blockHeight;
       const std::uint32_t want = inBlock ? image.GetPixel(c.sourceX + x, c.sourceY + y) : kFill;
       Check(reference.GetPixel(x, y) == want, "copied block differs from its source");
     }
