@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
 JOBS ?= 2
-.PHONY: deps build build-native build-windows test test-native test-windows demo bench format clean
+.PHONY: deps build build-native build-windows test test-native test-windows demo bench fuzz format clean
 
 deps:
 	@tools/install-deps.sh
@@ -29,6 +29,13 @@ demo: build-windows
 
 bench: deps
 	tools/bench.sh
+
+# The BMP loader under libFuzzer (clang) for a bounded time: FUZZ_SECONDS, FUZZ_RUNS, FUZZ_JOBS.
+fuzz:
+	@tools/install-deps.sh fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j$(JOBS)
+	tools/fuzz.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
