@@ -91,6 +91,36 @@ TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckB
       os.WaitsOf(200), os.KeyDowns(115), seconds);
 }
 
+TEST_F(LiveDesk, WithStopWhenClearedTheWorkerSwitchesTheModeOffItselfAndCanBeSwitchedOnAgain) {
+  AddGame({Layout::kSparse, 8, {}});
+  game->StartInPlay();
+  StartLanxi("5");
+  program->ClickCheckBox(Control::选择框1);
+  program->ClickButton(Control::按钮4);
+
+  // The game is won, leaves play, and the worker ends the mode from its own thread.
+  ASSERT_TRUE(
+      LiveProgram::WaitUntil([&] { return Count(game->Log(), Type::kWon) == 1; }, kDeadlineMs))
+      << Describe();
+  ASSERT_TRUE(LiveProgram::WaitUntil(
+      [&] { return program->controls().Text(Control::按钮4) == "开始"; }, kDeadlineMs))
+      << Describe();
+  ASSERT_TRUE(WorkerGone());
+  const std::vector<LoggedEvent> log = game->Log();
+  EXPECT_EQ(ExpectGamesPlayedInOrder(log, 1), 1);
+  EXPECT_EQ(Count(log, Type::kRefused), 0);
+  EXPECT_EQ(program->controls().Period(Control::时钟1), 0);
+  EXPECT_EQ(program->controls().StatusCaption(), "");
+
+  // On again: a fresh worker finds the ready screen after the won one and starts a new game.
+  program->ClickButton(Control::按钮4);
+  ASSERT_TRUE(
+      LiveProgram::WaitUntil([&] { return Count(game->Log(), Type::kDeal) >= 2; }, kDeadlineMs))
+      << Describe();
+  EXPECT_EQ(program->controls().Text(Control::按钮4), "停止");
+  EXPECT_EQ(os.MaxLiveAreaReaders(), 1) << "two workers at once";
+}
+
 TEST_F(LiveDesk, SwitchingTheModeOnAndOffQuicklyLeavesOneWorkerAtMost) {
   // The game's window is there but not its process: every cycle is "未启动游戏" and a pause.
   AddGame({Layout::kSparse, 5, {}});

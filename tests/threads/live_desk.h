@@ -73,8 +73,13 @@ struct LiveDesk : testing::Test {
     return true;
   }
 
+  // The mode is off (the click has been handled) and no worker is in its loop any more.
   bool WorkerGone(int timeoutMs = kDeadlineMs) {
-    return LiveProgram::WaitUntil([&] { return os.LiveAreaReaders() == 0; }, timeoutMs);
+    return LiveProgram::WaitUntil(
+        [&] {
+          return program->controls().Text(Control::按钮4) == "开始" && os.LiveAreaReaders() == 0;
+        },
+        timeoutMs);
   }
 };
 
