@@ -54,12 +54,19 @@ int ExpectGamesPlayedInOrder(const std::vector<LoggedEvent>& log, int games) {
 }
 
 TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckBoard) {
-  // Small boards that the ticks clear, and one without any pair whose first reshuffle gives
-  // a board they clear to the end (the game's reshuffles draw from its seed, 5).
+  // Small boards that the ticks clear, and a smaller one without any pair: two kinds crossed
+  // in the corner, A B over B A, where every tile is walled in. Whatever board a reshuffle
+  // gives, its linkable pair leaves the other linkable, so one reshuffle is enough and the
+  // board is cleared long before a second one could come (one comes when the stopping F4
+  // is handled more than 250 ms after its key-down, as under ThreadSanitizer on a busy
+  // machine; the worker then reads the stuck run's "1" once more).
   AddGame({Layout::kSparse, 5, {}});
+  practice::Board crossed;
+  crossed.At({1, 1}) = crossed.At({2, 2}) = 1;
+  crossed.At({2, 1}) = crossed.At({1, 2}) = 2;
   game->QueueDeal(Layout::kSparse, 5);
   game->QueueDeal(Layout::kSparse, 6);
-  game->QueueDeal(Layout::kNoPair, 5);
+  game->QueueBoard(crossed);
   game->QueueDeal(Layout::kSparse, 7);
   StartLanxi("5");
   const auto begun = std::chrono::steady_clock::now();

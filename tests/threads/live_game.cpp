@@ -25,7 +25,12 @@ void LiveGame::StartInPlay() {
 
 void LiveGame::QueueDeal(practice::Layout layout, std::uint64_t seed) {
   std::lock_guard lock(mutex_);
-  deals_.emplace_back(layout, seed);
+  deals_.push_back({layout, seed, std::nullopt});
+}
+
+void LiveGame::QueueBoard(const practice::Board& board) {
+  std::lock_guard lock(mutex_);
+  deals_.push_back({practice::Layout::kSparse, 0, board});
 }
 
 practice::Screen LiveGame::CurrentScreen() {
@@ -129,13 +134,24 @@ void LiveGame::OnButton(std::uint32_t flag, ScreenPoint clientPoint) {
   std::lock_guard lock(mutex_);
   Catch();
   const practice::Point at{clientPoint.x, clientPoint.y};
+  std::optional<practice::Board> board;
   if (game_.screen == practice::Screen::kReady && practice::kStartButton.Contains(at) &&
       !deals_.empty()) {
-    game_.settings.layout = deals_.front().first;
-    game_.nextSeed = deals_.front().second;
+    if (deals_.front().board) {
+      board = deals_.front().board;
+    } else {
+      game_.settings.layout = deals_.front().layout;
+      game_.nextSeed = deals_.front().seed;
+    }
     deals_.pop_front();
   }
-  Take(practice::Click(game_, at));
+  practice::Events events = practice::Click(game_, at);
+  for (GameEvent& e : events) {
+    if (e.type != GameEvent::Type::kDeal || !board) continue;
+    game_.board = e.board = *board;
+    e.tiles = board->TileCount();
+  }
+  Take(std::move(events));
 }
 
 int Count(const std::vector<LoggedEvent>& log, GameEvent::Type type) {

@@ -34,6 +34,8 @@ class LiveGame : public fake::WindowContent {
   // The board of a later start click: the queued deals are used in turn, then the game's own
   // sequence goes on from the last one.
   void QueueDeal(practice::Layout layout, std::uint64_t seed);
+  // A later start click deals this board instead.
+  void QueueBoard(const practice::Board& board);
 
   practice::Screen CurrentScreen();
   practice::Board CurrentBoard();
@@ -58,7 +60,12 @@ class LiveGame : public fake::WindowContent {
   std::mutex mutex_;
   practice::Game game_;
   std::vector<LoggedEvent> log_;
-  std::deque<std::pair<practice::Layout, std::uint64_t>> deals_;
+  struct Deal {
+    practice::Layout layout = practice::Layout::kSparse;
+    std::uint64_t seed = 0;
+    std::optional<practice::Board> board;
+  };
+  std::deque<Deal> deals_;
   std::optional<std::int64_t> wonAtMs_;
   bool drawn_ = false;       // false: the whole screen changed since it was drawn
   bool boardStale_ = false;  // only the board changed since (tiles, their selection frames)
