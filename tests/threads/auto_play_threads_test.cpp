@@ -60,7 +60,7 @@ TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckB
   // board is cleared long before a second one could come (one comes when the stopping F4
   // is handled more than 250 ms after its key-down, as under ThreadSanitizer on a busy
   // machine; the worker then reads the stuck run's "1" once more).
-  AddGame({Layout::kSparse, 5, {}});
+  AddGame({Layout::kSparse, 5, {}}, 600);
   practice::Board crossed;
   crossed.At({1, 1}) = crossed.At({2, 2}) = 1;
   crossed.At({2, 1}) = crossed.At({1, 2}) = 2;
@@ -86,16 +86,18 @@ TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckB
   EXPECT_EQ(Count(log, Type::kNoTile), 0);
   EXPECT_EQ(Count(log, Type::kReshuffle), 1) << "the stuck board was reshuffled more than once";
   EXPECT_EQ(Count(log, Type::kReshuffleAsked), Count(log, Type::kReshuffle));
-  EXPECT_TRUE(CaptionsInOrder({"已准备", "已经开始自动点击", "游戏未进行", "已准备"}))
+  // Between two games the worker usually sees the won screen ("游戏未进行") first; on a slow
+  // machine the ready screen may already be back by its next cycle.
+  EXPECT_TRUE(CaptionsInOrder({"已准备", "已经开始自动点击", "已准备", "已经开始自动点击"}))
       << Describe();
   EXPECT_TRUE(CaptionsInOrder({"等待重组", "已结束当前点击", "已经开始自动点击"})) << Describe();
   EXPECT_EQ(program->controls().Text(Control::按钮4), "开始");
   EXPECT_EQ(os.MaxLiveAreaReaders(), 1) << "two workers at once";
   std::printf(
       "[ figures  ] automatic mode: %d games won, %d pairs, %d reshuffle(s), %d worker cycles "
-      "(200 ms pauses), %d F4 key-downs, %.1f s\n",
+      "(200 ms pauses), %d times \"游戏未进行\", %d F4 key-downs, %.1f s\n",
       Count(log, Type::kWon), Count(log, Type::kPair), Count(log, Type::kReshuffle),
-      os.WaitsOf(200), os.KeyDowns(115), seconds);
+      os.WaitsOf(200), CaptionCount("游戏未进行"), os.KeyDowns(115), seconds);
 }
 
 TEST_F(LiveDesk, WithStopWhenClearedTheWorkerSwitchesTheModeOffItselfAndCanBeSwitchedOnAgain) {
