@@ -197,7 +197,7 @@ TEST_F(LiveDesk, ClosingTheProgramCutsTheReshuffleWaitShort) {
   const std::vector<LoggedEvent> log = game->Log();
   EXPECT_EQ(Count(log, Type::kReshuffleAsked), 0) << "a reshuffle click after the close";
   EXPECT_EQ(Count(log, Type::kPair), 0);
-  std::printf("[ figures  ] closed %lld ms into the reshuffle wait's last 1.8 s\n",
+  std::printf("[ figures  ] closed in %lld ms during the reshuffle's 2 s wait\n",
               static_cast<long long>(ms));
 }
 
