@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
 JOBS ?= 2
-.PHONY: deps build build-native build-windows test test-native test-windows demo bench fuzz format clean
+.PHONY: deps build build-native build-tsan build-windows test test-native test-windows demo bench fuzz format clean
 
 deps:
 	@tools/install-deps.sh
@@ -9,14 +9,20 @@ build-native: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j$(JOBS)
 
+# ThreadSanitizer: only the tests on real threads (the automatic mode beside the event loop).
+build-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j$(JOBS)
+
 build-windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j$(JOBS)
 
 build: build-native build-windows
 
-test-native: build-native
+test-native: build-native build-tsan
 	ctest --preset native -j$(JOBS)
+	ctest --preset tsan
 
 # The cross-built tests and the end-to-end tests run under Wine on a private Xvfb display.
 test-windows: build-windows
