@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
 JOBS ?= 2
-.PHONY: deps build build-native build-windows test test-native test-windows demo bench soak format clean
+.PHONY: deps build build-native build-tsan build-windows test test-native test-windows demo bench soak fuzz format clean
 
 deps:
 	@tools/install-deps.sh
@@ -9,14 +9,20 @@ build-native: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native -j$(JOBS)
 
+# ThreadSanitizer: only the tests on real threads (the automatic mode beside the event loop).
+build-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j$(JOBS)
+
 build-windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j$(JOBS)
 
 build: build-native build-windows
 
-test-native: build-native
+test-native: build-native build-tsan
 	ctest --preset native -j$(JOBS)
+	ctest --preset tsan
 
 # The cross-built tests and the end-to-end tests run under Wine on a private Xvfb display.
 test-windows: build-windows
@@ -33,6 +39,13 @@ bench: deps
 # The automatic mode plays LANXI_SOAK_GAMES (20 when unset) games back to back under Wine.
 soak: build-windows
 	tools/soak.sh
+
+# The BMP loader under libFuzzer (clang) for a bounded time: FUZZ_SECONDS, FUZZ_RUNS, FUZZ_JOBS.
+fuzz:
+	@tools/install-deps.sh fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j$(JOBS)
+	tools/fuzz.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

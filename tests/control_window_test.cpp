@@ -85,9 +85,9 @@ struct Tile {
   int kind;
 };
 
-// The game window's picture: a uniform background with tiles at the places of the samples.
-Picture BoardPicture(const std::vector<Tile>& tiles) {
-  Picture p(640, 600, 0x00406080);
+// A uniform background with tiles at the places of the samples, counted from its corner.
+Picture BoardPicture(const std::vector<Tile>& tiles, int width = 640, int height = 600) {
+  Picture p(width, height, 0x00406080);
   for (const Tile& t : tiles) {
     const int x0 = (t.position.column - 1) * 31 + 14;
     const int y0 = (t.position.row - 1) * 35 + 185;
@@ -376,6 +376,32 @@ TEST(ControlWindow, F4StartsAndStopsARunOnAFreshlyReadBoard) {
   EXPECT_EQ(TilesLeft(d.state->grid), 4);
   EXPECT_EQ(d.controls.Text(Control::透明标签2), "0");
   EXPECT_EQ(d.KeyDowns(), 2);  // the user's two; 选择框2 unchecked, none of its own
+}
+
+TEST(ControlWindow, F4WithoutAGameWindowClicksTheBoardWhereItWasRead) {
+  Desk d;
+  const WindowHandle game = d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  d.PressF4();
+  ASSERT_EQ(d.state->game.Rect(), Desk::kGameRect);
+
+  // The game window is gone; the screen shows a linked pair in the board's place from its
+  // corner, and another window now lies where the game stood.
+  d.os.RemoveWindow(game);
+  d.os.screen = BoardPicture({{{3, 2}, 5}, {{4, 2}, 5}}, 1280, 1024);
+  d.PressF4();
+  EXPECT_EQ(d.state->game.Window(), 0u);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  EXPECT_EQ(d.state->game.Rect(), (ScreenRect{0, 0, 1280, 1024}));
+  d.os.input.clear();
+  d.clock.AdvanceMs(1000);
+  std::vector<ScreenPoint> clicked;
+  for (const InputEvent& e : d.os.input)
+    if (e.kind == InputEvent::kCursor) clicked.push_back(e.point);
+  EXPECT_EQ(clicked,
+            (std::vector<ScreenPoint>{{31 * 3 - 2, 34 * 2 + 163}, {31 * 4 - 2, 34 * 2 + 163}}));
 }
 
 TEST(ControlWindow, F4TakesThePaceOfTheEditBox) {

@@ -8,6 +8,10 @@ for p in cmake make g++ libgtest-dev libgmock-dev googletest libbenchmark-dev va
          fonts-wqy-microhei imagemagick python3; do
   have "$p" || need+=("$p")
 done
+# `make fuzz` also needs clang with its libFuzzer and sanitizer run times.
+if [ "${1:-}" = fuzz ]; then
+  for p in clang libclang-rt-14-dev; do have "$p" || need+=("$p"); done
+fi
 if ((${#need[@]})); then
   echo "installing: ${need[*]}"
   SUDO=""; [ "$(id -u)" = 0 ] || SUDO="sudo"

@@ -123,7 +123,14 @@ int ControlWindow::ToggleClearingRun(int first, int /*second*/) {
     controls.SetPeriod(Control::时钟1, 0);
     return 0;
   }
-  state_.game.RefreshRect(os_);
+  if (state_.game.Window() == 0) {
+    // No game window: the board was read from the whole screen, so its tiles are clicked
+    // from the screen's corner too, not at the place where a game window last stood.
+    state_.game.SetRect(
+        ScreenRect{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()});
+  } else {
+    state_.game.RefreshRect(os_);
+  }
   // A pace below 1 (an empty or negative text) would write a period of 0 and so start no run
   // while the controls were locked as if it had; run at the slider's fastest pace instead.
   const std::int32_t pace = std::max(IntegerValue(controls.Text(Control::编辑框2)), kSliderMin);

@@ -1,0 +1,61 @@
+// Clearing runs started and stopped by F4 key-downs from another thread while the window's
+// own timers run: each key-down comes back on the event-loop thread as the hotkey, re-reads
+// the board and toggles the run, and the periodic re-press starts stopped runs again from
+// inside its own wait.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "input/input_primitives.h"
+#include "tests/threads/live_desk.h"
+
+namespace lanxi::threads {
+namespace {
+
+using practice::Layout;
+using Type = practice::GameEvent::Type;
+
+TEST_F(LiveDesk, F4KeyDownsFromAnotherThreadStartAndStopRunsThatClearTheWholeBoard) {
+  AddGame({Layout::kPlayerClears, 21, {}});
+  game->StartInPlay();
+  const std::vector<practice::Pair> expected = PlayerOrder(game->CurrentBoard());
+  ASSERT_EQ(expected.size(), 104u);
+  StartLanxi("5");
+  const auto begun = std::chrono::steady_clock::now();
+
+  constexpr int kPresses = 30;
+  for (int i = 0; i < kPresses; ++i) {
+    os.SendKeyDown(static_cast<std::uint16_t>(kVirtualKeyF4), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + (i * 37) % 100));
+  }
+  // Whatever the last key-down left, the re-press starts a stopped run again.
+  ASSERT_TRUE(LiveProgram::WaitUntil(
+      [&] { return game->CurrentScreen() == practice::Screen::kWon; }, kDeadlineMs))
+      << PairsIn(game->Log()).size() << " pairs;" << Describe();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+
+  const std::vector<LoggedEvent> log = game->Log();
+  EXPECT_EQ(PairsIn(log), expected);
+  EXPECT_EQ(Count(log, Type::kRefused), 0);
+  EXPECT_EQ(Count(log, Type::kNoTile), 0);
+  const int starts = CaptionCount(std::string(kCaptionRunStarted));
+  const int stops = CaptionCount(std::string(kCaptionRunStopped));
+  EXPECT_GE(starts, 2) << Describe();
+  EXPECT_GE(stops, 1) << Describe();
+  // Each start and each stop came from one key-down, the test's or the re-press's.
+  const int keyDowns = os.KeyDowns(static_cast<std::uint16_t>(kVirtualKeyF4));
+  EXPECT_GE(keyDowns, kPresses);
+  EXPECT_LE(starts + stops, keyDowns);
+  EXPECT_TRUE(program->WaitForCaption("1", kDeadlineMs)) << "the run did not find the board empty";
+  std::printf(
+      "[ figures  ] F4 runs: %d key-downs (%d from the re-press), %d starts, %d stops, %zu "
+      "pairs, %d ticks and %d tasks on the loop thread, nesting %d, %.1f s\n",
+      keyDowns, keyDowns - kPresses, starts, stops, PairsIn(log).size(), program->loop().TicksRun(),
+      program->loop().TasksRun(), program->loop().MaxNesting(), seconds);
+}
+
+}  // namespace
+}  // namespace lanxi::threads

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Fuzzes the BMP loader (build/fuzz/bin/bitmap_fuzz) for a bounded time, growing the working
+# corpus build/fuzz/corpus from the committed seeds. Stops at FUZZ_SECONDS (default 600) or
+# FUZZ_RUNS executions, whichever comes first; FUZZ_JOBS > 1 fuzzes in that many processes.
+# A finding is written to build/fuzz/findings/ and fails the run: add it to the seeds and to
+# the unit tests as a regression case.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${FUZZ_SECONDS:-600}
+runs=${FUZZ_RUNS:--1}
+jobs=${FUZZ_JOBS:-1}
+out=build/fuzz
+mkdir -p "$out/corpus" "$out/findings"
+log="$out/fuzz.log"
+
+args=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/findings/"
+      -max_len=32768)
+if ((jobs > 1)); then
+  args+=(-fork="$jobs")
+else
+  args+=(-runs="$runs")
+fi
+
+start=$(date +%s)
+status=0
+"$out/bin/bitmap_fuzz" "${args[@]}" "$out/corpus" tests/fuzz/bitmap_seeds >"$log" 2>&1 || status=$?
+elapsed=$(($(date +%s) - start))
+
+if ((jobs > 1)); then
+  executions=$(grep -o '^#[0-9]*:' "$log" | tail -1 | tr -dc '0-9')
+else
+  executions=$(grep -o 'number_of_executed_units: *[0-9]*' "$log" | tr -dc '0-9')
+fi
+inputs=$(find "$out/corpus" -type f | wc -l)
+bytes=$(du -sb "$out/corpus" | cut -f1)
+findings=$(find "$out/findings" -type f | wc -l)
+echo "fuzz: ${executions:-?} executions in ${elapsed} s, corpus ${inputs} inputs (${bytes} bytes)," \
+     "${findings} findings; log: $log"
+if ((status != 0 || findings != 0)); then
+  tail -40 "$log"
+  exit 1
+fi
