@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
 JOBS ?= 2
-.PHONY: deps build build-native build-tsan build-windows test test-native test-windows demo bench fuzz format clean
+.PHONY: deps build build-native build-tsan build-windows test test-native test-windows demo bench soak fuzz format clean
 
 deps:
 	@tools/install-deps.sh
@@ -35,6 +35,10 @@ demo: build-windows
 
 bench: deps
 	tools/bench.sh
+
+# The automatic mode plays LANXI_SOAK_GAMES (20 when unset) games back to back under Wine.
+soak: build-windows
+	tools/soak.sh
 
 # The BMP loader under libFuzzer (clang) for a bounded time: FUZZ_SECONDS, FUZZ_RUNS, FUZZ_JOBS.
 fuzz:

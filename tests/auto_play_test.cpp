@@ -130,6 +130,47 @@ TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleOnItsTimeline) {
   EXPECT_EQ(game.NoPairCount(), 0);
 }
 
+// When the game handles the run's clicks late, the player's board is empty while the last
+// pairs are still on their way: two ticks without a pair, and the game is won during the
+// reshuffle's waits. Its clicks and its F4 would land on the won or ready screen.
+TEST_F(AutoPlayTest, AReshuffleIsNotAskedForOnceTheGameHasLeftPlay) {
+  fake::PaintPlayingScreen(Screen());
+  At(100, [this] {
+    controls.SetStatusCaption("1");
+    game.SetNoPairCount(2);
+  });
+  At(1000, [this] { Screen().Fill(0, 0, 800, 600, 0); });  // won
+  SwitchOffAtMs(2600);
+
+  Run();
+
+  EXPECT_TRUE(Clicks().empty());
+  EXPECT_EQ(KeyDowns(), 1);  // the run's start only
+  std::vector<std::string> written;
+  for (const auto& [ms, caption] : captions) written.push_back(caption);
+  EXPECT_EQ(written, (std::vector<std::string>{"已经开始自动点击", "1", "等待重组", "2"}));
+}
+
+// Play can go from one game straight to the next ready screen without the worker seeing the
+// won screen in between (it was in a wait). The run of the old game must not be left going:
+// the new game's F4 would stop it instead of starting a run on the new board.
+TEST_F(AutoPlayTest, EachGameStartsItsOwnRun) {
+  fake::PaintPlayingScreen(Screen());
+  At(300, [this] { fake::PaintReadyScreen(Screen()); });
+  At(600, [this] { fake::PaintPlayingScreen(Screen()); });  // the start click dealt a board
+  std::int32_t periodInSecondGame = -1;
+  At(1000, [&] { periodInSecondGame = controls.Period(Control::时钟1); });
+  At(1200, [this] { Screen().Fill(0, 0, 800, 600, 0); });
+  SwitchOffAtMs(1200);
+
+  Run();
+
+  EXPECT_EQ(f4Handled, 2);
+  EXPECT_NE(periodInSecondGame, 0) << "the second game's F4 stopped the first game's run";
+  for (const auto& [ms, caption] : captions) EXPECT_NE(caption, "已结束当前点击") << ms;
+  EXPECT_EQ(controls.Period(Control::时钟1), 0);
+}
+
 TEST_F(AutoPlayTest, TheEndOfAGameWithStopWhenClearedEndsTheMode) {
   fake::PaintPlayingScreen(Screen());
   controls.SetChecked(Control::选择框1, true);

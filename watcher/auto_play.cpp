@@ -67,6 +67,10 @@ class AutoPlayer {
       if (os_.ShutdownRequested()) return false;
     } while (probes_.ProbeInProgressScreen());
 
+    // The game has left play, so its run has nothing left to clear. Left going, it would
+    // raise the no-pair counter on the old board, and if the worker next sees the ready screen
+    // rather than the won one, the new game's F4 would stop it instead of starting a run.
+    controls_.SetPeriod(Control::时钟1, 0);
     if (controls_.Checked(Control::选择框1)) {
       controls_.SetPeriod(Control::时钟1, 0);
       controls_.SetStatusCaption("");
@@ -82,6 +86,10 @@ class AutoPlayer {
     if (!Wait(500)) return false;
     controls_.SetStatusCaption("2");
     if (!Wait(2000)) return false;
+    // Two ticks without a pair can come from a board the game has not caught up with yet: its
+    // last pairs still queued, the game won during these waits. Then there is nothing to
+    // reshuffle, and the clicks and the F4 would land on the won or the ready screen.
+    if (!probes_.ProbeInProgressScreen()) return true;
     probes_.TriggerReshuffle();
     return !os_.ShutdownRequested();
   }

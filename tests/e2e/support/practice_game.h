@@ -38,6 +38,7 @@ class PracticeGame {
 
   std::uint32_t ProcessId() const { return processId_; }
   std::uintptr_t Window() const { return window_; }
+  const std::wstring& LogPath() const { return logPath_; }
   std::string Title() const;
   WindowRect Rect() const;
   void MoveTo(int x, int y);

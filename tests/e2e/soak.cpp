@@ -1,0 +1,207 @@
+// A soak of the automatic mode under Wine: lanxi.exe, switched on once, plays game after game
+// against one practice game whose won screen returns to the ready screen. The game's log
+// tells that every game was won without a refused pair or a click beside a tile, and how many
+// reshuffles the stuck boards took; what lanxi.exe holds (handles, GDI and USER objects,
+// memory), read from outside after each game, must not grow from the first game to the last.
+// LANXI_SOAK_GAMES sets the number of games (2 when unset).
+#include <gtest/gtest.h>
+// <windows.h> comes before its companions.
+// clang-format off
+#include <windows.h>
+// clang-format on
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/lanxi_program.h"
+#include "tests/e2e/support/log_follower.h"
+#include "tests/e2e/support/practice_game.h"
+#include "tests/e2e/support/process_counters.h"
+
+namespace lanxi::e2e {
+namespace {
+
+// The full layout from this seed on deals boards that the player's pair order clears at once
+// and boards that get stuck and need one or more reshuffles; the first game already needs one,
+// so what the reshuffle path allocates once is in place when the counters are first read.
+constexpr int kFirstSeed = 21;
+// Long enough to read the counters on the won screen, short enough not to idle.
+constexpr int kWonDelayMs = 2000;
+// Per game, from the previous win: play, up to a few reshuffles of ~5 s each, on a busy machine.
+constexpr int kGameTimeoutMs = 240000;
+constexpr int kPollMs = 100;
+
+// How much more the player may hold after the last game than after the first without it
+// being a leak. Handles: the readings vary by one or two (the worker's wait timer, Wine's own
+// handles) even as the lowest of five; a handle kept per game shows after a few games. GDI and
+// USER objects: a DC or a bitmap in use at the moment of reading. Windows: none comes or goes
+// between games. Private bytes: the heap keeps some freed blocks, while a snapshot of the game
+// window kept per game would add over 1 MB. The working set also follows the system's paging
+// and the player's own trims, so it gets more room.
+constexpr std::int64_t kHandleAllowance = 4;
+constexpr std::int64_t kGuiObjectAllowance = 2;
+constexpr std::int64_t kWindowAllowance = 0;
+constexpr std::int64_t kPrivateBytesAllowance = 1 << 20;
+constexpr std::int64_t kWorkingSetAllowance = 4 << 20;
+
+int SoakGames() {
+  const char* text = std::getenv("LANXI_SOAK_GAMES");
+  const int games = text ? std::atoi(text) : 0;
+  return games > 0 ? games : 2;
+}
+
+struct GameFigures {
+  std::int64_t seed = 0;
+  int deals = 0;
+  int pairs = 0;
+  int reshufflesAsked = 0;
+  int reshuffles = 0;
+  int refused = 0;
+  int noTile = 0;
+  int ignored = 0;         // clicks on no control and no tile of the screen shown, or a deselect
+  std::int64_t dealt = 0;  // LogClockMs of the deal and the win
+  std::int64_t won = 0;
+  ProcessCounters counters;
+};
+
+std::string Growth(const char* name, std::uint64_t first, std::uint64_t last) {
+  return std::string(name) + " " + std::to_string(first) + " -> " + std::to_string(last);
+}
+
+struct Soak : testing::Test {
+  std::unique_ptr<PracticeGame> game;
+  LanxiProgram lanxi;
+  std::deque<std::string> recent;  // the last events, for a failure message
+
+  void TearDown() override {
+    if (lanxi.program) lanxi.program->Kill();
+    game.reset();
+  }
+
+  // Follows the log until the next win, counting what happened on the way. False on timeout.
+  bool PlayOneGame(LogFollower& log, GameFigures& f) {
+    const std::int64_t deadline = LogClockMs() + kGameTimeoutMs;
+    while (LogClockMs() < deadline) {
+      for (const LogRecord& r : log.ReadNew()) {
+        recent.push_back(r.event);
+        if (recent.size() > 12) recent.pop_front();
+        if (r.event == "deal") {
+          ++f.deals;
+          f.seed = r.Number("seed");
+          f.dealt = r.t;
+        } else if (r.event == "pair") {
+          ++f.pairs;
+        } else if (r.event == "reshuffle_asked") {
+          ++f.reshufflesAsked;
+        } else if (r.event == "reshuffle") {
+          ++f.reshuffles;
+        } else if (r.event == "refused") {
+          ++f.refused;
+        } else if (r.event == "no_tile") {
+          ++f.noTile;
+        } else if (r.event == "ignored" || r.event == "deselected") {
+          ++f.ignored;
+        } else if (r.event == "won") {
+          f.won = r.t;
+          return true;
+        }
+      }
+      ::Sleep(kPollMs);
+    }
+    return false;
+  }
+
+  std::string Recent() const {
+    std::string all;
+    for (const std::string& e : recent) all += " " + e;
+    return all;
+  }
+};
+
+TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
+  const int games = SoakGames();
+  std::string error;
+  game = PracticeGame::Launch(
+      {"--layout=full", "--seed=" + std::to_string(kFirstSeed), "--start=ready",
+       "--won-delay=" + std::to_string(kWonDelayMs), "--pos=460,330"},
+      &error);
+  ASSERT_TRUE(game) << error;
+  ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+  // At 1 ms the player's model runs ahead of the clicks the game still has queued.
+  ASSERT_TRUE(lanxi.SetPace("50"));
+  LogFollower log(game->LogPath());
+  const std::int64_t switchedOn = LogClockMs();
+  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+
+  std::vector<GameFigures> played;
+  for (int n = 1; n <= games; ++n) {
+    GameFigures f;
+    const std::int64_t since = played.empty() ? switchedOn : played.back().won;
+    ASSERT_TRUE(PlayOneGame(log, f)) << "game " << n << " not won; caption \"" << lanxi.Caption()
+                                     << "\", last events:" << Recent();
+    // On the won screen the worker has left the game and only cycles: a quiet moment. (When
+    // the worker is in a long wait as the game ends, it may see the ready screen first.)
+    lanxi.CaptionBecomes("游戏未进行", kWonDelayMs);
+    f.counters = SettledProcessCounters(lanxi.program->handle(), lanxi.program->id(), 5, 100);
+    std::printf(
+        "[ soak     ] game %d: seed %lld, %d pairs, %d reshuffles, %d refused, %d no-tile, "
+        "%d ignored, dealt after %.1f s, won after %.1f s; %s\n",
+        n, static_cast<long long>(f.seed), f.pairs, f.reshuffles, f.refused, f.noTile, f.ignored,
+        double(f.dealt - since) / 1000.0, double(f.won - f.dealt) / 1000.0,
+        Describe(f.counters).c_str());
+    std::fflush(stdout);
+    EXPECT_EQ(f.deals, 1) << "game " << n;
+    EXPECT_EQ(f.refused, 0) << "game " << n;
+    EXPECT_EQ(f.noTile, 0) << "game " << n;
+    EXPECT_EQ(f.reshufflesAsked, f.reshuffles) << "game " << n << ": a reshuffle not confirmed";
+    played.push_back(f);
+  }
+  const double total = double(LogClockMs() - switchedOn) / 1000.0;
+
+  int pairs = 0, reshuffles = 0, refused = 0, noTile = 0, ignored = 0;
+  for (const GameFigures& f : played) {
+    pairs += f.pairs;
+    reshuffles += f.reshuffles;
+    refused += f.refused;
+    noTile += f.noTile;
+    ignored += f.ignored;
+  }
+  const ProcessCounters& first = played.front().counters;
+  const ProcessCounters& last = played.back().counters;
+  std::printf(
+      "[ soak     ] %d games in %.1f s: %d pairs, %d reshuffles, %d refused, %d no-tile, "
+      "%d ignored; after game 1: %s; after game %d: %s\n",
+      games, total, pairs, reshuffles, refused, noTile, ignored, Describe(first).c_str(), games,
+      Describe(last).c_str());
+  EXPECT_GT(reshuffles, 0) << "no board got stuck: the soak did not cover a reshuffle";
+
+  const auto grew = [](std::uint64_t a, std::uint64_t b) {
+    return static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a);
+  };
+  EXPECT_LE(grew(first.handles, last.handles), kHandleAllowance)
+      << Growth("handles", first.handles, last.handles);
+  EXPECT_LE(grew(first.gdiObjects, last.gdiObjects), kGuiObjectAllowance)
+      << Growth("GDI objects", first.gdiObjects, last.gdiObjects);
+  EXPECT_LE(grew(first.userObjects, last.userObjects), kGuiObjectAllowance)
+      << Growth("USER objects", first.userObjects, last.userObjects);
+  EXPECT_LE(grew(first.windows, last.windows), kWindowAllowance)
+      << Growth("windows", first.windows, last.windows);
+  EXPECT_LE(grew(first.privateBytes, last.privateBytes), kPrivateBytesAllowance)
+      << Growth("private bytes", first.privateBytes, last.privateBytes);
+  EXPECT_LE(grew(first.workingSetBytes, last.workingSetBytes), kWorkingSetAllowance)
+      << Growth("working set", first.workingSetBytes, last.workingSetBytes);
+
+  // After the soak the program still closes at once.
+  CloseByCloseBox(lanxi.window);
+  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(5000);
+  ASSERT_TRUE(exitCode.has_value()) << "still running 5 s after WM_CLOSE";
+  EXPECT_EQ(*exitCode, 0u);
+}
+
+}  // namespace
+}  // namespace lanxi::e2e
