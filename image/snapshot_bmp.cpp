@@ -16,8 +16,8 @@ void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
 }  // namespace
 
 Bytes MakeSnapshotBmp(int width, int height, std::span<const std::uint8_t> bottomUpRows) {
-  const std::uint32_t imageSize = static_cast<std::uint32_t>(SnapshotStride(width)) *
-                                  static_cast<std::uint32_t>(height);
+  const std::uint32_t imageSize =
+      static_cast<std::uint32_t>(SnapshotStride(width)) * static_cast<std::uint32_t>(height);
   if (bottomUpRows.size() != imageSize) return {};
   Bytes b(kSnapshotHeaderSize + imageSize, 0);
   b[0] = 'B';
