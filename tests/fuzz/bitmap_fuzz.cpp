@@ -39,6 +39,7 @@ struct Choices {
   std::int32_t height = 0;
   int column = 0;
   int row = 0;
+  bool cutOtherDepths = false;
 };
 
 Choices ChoicesFrom(std::span<const std::uint8_t> data) {
@@ -52,6 +53,7 @@ Choices ChoicesFrom(std::span<const std::uint8_t> data) {
   c.height = static_cast<std::int8_t>(b[3]) % 40;
   c.column = b[4] % 21;  // columns 1..19 and rows 1..11, and one step past each edge
   c.row = b[5] % 13;
+  c.cutOtherDepths = (b[6] & 3) == 0;
   return c;
 }
 
@@ -124,6 +126,9 @@ void CheckTileSample(const Bitmap& image, const Choices& c) {
       top + lanxi::kSampleHeight <= 0) {
     return;
   }
+  // Cutting a sample from a paletted image looks up the nearest table entry for every pixel,
+  // which would take most of the fuzzer's time; one input in four does it.
+  if (image.BitDepth() != 24 && !c.cutOtherDepths) return;
   lanxi::BoardGrid fast;
   const lanxi::Bytes sample = lanxi::CutTileSample(image, fast, c.column, c.row);
   Bitmap cut;
