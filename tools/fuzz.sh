@@ -14,13 +14,9 @@ out=build/fuzz
 mkdir -p "$out/corpus" "$out/findings"
 log="$out/fuzz.log"
 
-args=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/findings/"
-      -max_len=32768)
-if ((jobs > 1)); then
-  args+=(-fork="$jobs")
-else
-  args+=(-runs="$runs")
-fi
+args=(-max_total_time="$seconds" -runs="$runs" -print_final_stats=1
+      -artifact_prefix="$out/findings/" -max_len=32768)
+((jobs > 1)) && args+=(-fork="$jobs")
 
 start=$(date +%s)
 status=0
