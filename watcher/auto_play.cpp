@@ -72,7 +72,6 @@ class AutoPlayer {
     // rather than the won one, the new game's F4 would stop it instead of starting a run.
     controls_.SetPeriod(Control::时钟1, 0);
     if (controls_.Checked(Control::选择框1)) {
-      controls_.SetPeriod(Control::时钟1, 0);
       controls_.SetStatusCaption("");
       controls_.SetText(Control::按钮4, kModeOff);
       return false;
