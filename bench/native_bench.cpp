@@ -21,9 +21,9 @@
 #include "board/board_capture_reference.h"
 #include "image/bitmap.h"
 #include "image/compress.h"
-#include "input/game_window.h"
-#include "solver/elimination_tick.h"
-#include "ui/control_model.h"
+#include "game/game_window.h"
+#include "player/clearing_tick.h"
+#include "player/control_model.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

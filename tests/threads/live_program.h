@@ -14,8 +14,8 @@
 
 #include "tests/fake/live_event_loop.h"
 #include "tests/fake/live_os.h"
-#include "ui/control_window.h"
-#include "ui/program_state.h"
+#include "player/control_window.h"
+#include "player/program_state.h"
 
 namespace lanxi::threads {
 
