@@ -5,8 +5,8 @@
 
 #include "board/board_grid.h"
 #include "game/game_profile.h"
-#include "image/bitmap.h"
 #include "game/game_window.h"
+#include "image/bitmap.h"
 #include "os/os.h"
 
 namespace lanxi {

@@ -12,10 +12,10 @@
 
 #include "os/event_loop.h"
 #include "os/os.h"
-#include "player/hotkey_forwarding.h"
-#include "player/program_state.h"
 #include "player/auto_play.h"
 #include "player/clearing_run.h"
+#include "player/hotkey_forwarding.h"
+#include "player/program_state.h"
 
 namespace lanxi {
 

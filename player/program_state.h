@@ -2,8 +2,8 @@
 #pragma once
 
 #include "board/board_grid.h"
-#include "image/bitmap.h"
 #include "game/game_window.h"
+#include "image/bitmap.h"
 #include "player/control_model.h"
 
 namespace lanxi {

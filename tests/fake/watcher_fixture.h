@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "image/bitmap.h"
 #include "game/game_window.h"
 #include "game/reference_images.h"
-#include "tests/fake/fake_os.h"
-#include "player/control_model.h"
 #include "game/screen_probes.h"
+#include "image/bitmap.h"
+#include "player/control_model.h"
+#include "tests/fake/fake_os.h"
 
 namespace lanxi::fake {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/game_detection.h"
 #include "image/snapshot_bmp.h"
 #include "tests/fake/watcher_fixture.h"
-#include "game/game_detection.h"
 
 namespace lanxi {
 namespace {

@@ -1,11 +1,11 @@
 #include "input/input_primitives.h"
-#include "game/game_profile.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
+#include "game/game_profile.h"
 #include "tests/fake/fake_os.h"
 
 namespace lanxi {

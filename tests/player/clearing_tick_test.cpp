@@ -11,8 +11,8 @@
 #include "input/tile_clicks.h"
 #include "solver/link_tests.h"
 #include "solver/pair_finder.h"
-#include "tests/solver/board_art.h"
 #include "tests/fake/fake_os.h"
+#include "tests/solver/board_art.h"
 
 namespace lanxi {
 namespace {

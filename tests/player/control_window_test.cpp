@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/game_profile.h"
+#include "player/shared_state.h"
 #include "tests/fake/fake_clock.h"
 #include "tests/fake/fake_os.h"
-#include "player/shared_state.h"
 
 namespace lanxi {
 namespace {

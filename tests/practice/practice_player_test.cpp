@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "board/board_capture.h"
+#include "player/clearing_tick.h"
 #include "practice/game.h"
 #include "practice/screens.h"
-#include "player/clearing_tick.h"
 #include "tests/fake/fake_os.h"
 
 namespace lanxi {
