@@ -20,13 +20,13 @@
 #include "bench/desktop_win.h"
 #include "bench/trim_counting_os.h"
 #include "board/board_capture.h"
-#include "input/game_window.h"
+#include "game/game_window.h"
 #include "input/tile_clicks.h"
 #include "os/os_win.h"
 #include "practice/log_reader.h"
-#include "solver/elimination_tick.h"
-#include "ui/control_model.h"
-#include "watcher/screen_probes.h"
+#include "player/clearing_tick.h"
+#include "player/control_model.h"
+#include "game/screen_probes.h"
 
 namespace lanxi::bench {
 namespace {

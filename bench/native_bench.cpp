@@ -19,11 +19,12 @@
 #include "bench/bench_os.h"
 #include "board/board_capture.h"
 #include "board/board_capture_reference.h"
+#include "game/game_window.h"
 #include "image/bitmap.h"
 #include "image/compress.h"
-#include "input/game_window.h"
-#include "solver/elimination_tick.h"
-#include "ui/control_model.h"
+#include "player/clearing_tick.h"
+#include "player/control_model.h"
+#include "solver/pair_finder.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -117,7 +118,8 @@ struct Checks {
   int referenceIndex = 0;  // where the first analysis took the empty-cell reference
   int sizesMeasured = 0;   // distinct samples up to and including it
   int kinds = 0;
-  long long tickTrims = 0;  // working-set trims of one no-pair tick
+  long long tickTrims = 0;         // working-set trims of one no-pair tick
+  long long tickBlockedWalks = 0;  // its blocked walks: what it trimmed when each one trimmed
   bool tickFoundNoPair = false;
 };
 
@@ -160,6 +162,7 @@ Checks RunChecks(Fixture& f) {
   ControlModel controls;
   EliminationTick(tickGrid, game, controls, os);
   c.tickTrims = os.trims;
+  c.tickBlockedWalks = FindFirstPair(f.noPairGrid).blockedWalks;
   c.tickFoundNoPair = game.NoPairCount() == 1 && SameGrid(tickGrid, f.noPairGrid);
   return c;
 }
@@ -167,13 +170,14 @@ Checks RunChecks(Fixture& f) {
 bool WriteChecks(const Checks& c, const char* path) {
   std::FILE* out = std::fopen(path, "w");
   if (!out) return false;
-  std::fprintf(out,
-               "{\"held_identical\": %s, \"first_identical\": %s, \"sizes_identical\": %s,\n"
-               " \"reference_index\": %d, \"sizes_measured\": %d, \"kinds\": %d,\n"
-               " \"tick_trims\": %lld, \"tick_found_no_pair\": %s}\n",
-               c.heldIdentical ? "true" : "false", c.firstIdentical ? "true" : "false",
-               c.sizesIdentical ? "true" : "false", c.referenceIndex, c.sizesMeasured, c.kinds,
-               c.tickTrims, c.tickFoundNoPair ? "true" : "false");
+  std::fprintf(
+      out,
+      "{\"held_identical\": %s, \"first_identical\": %s, \"sizes_identical\": %s,\n"
+      " \"reference_index\": %d, \"sizes_measured\": %d, \"kinds\": %d,\n"
+      " \"tick_trims\": %lld, \"tick_trims_per_walk\": %lld, \"tick_found_no_pair\": %s}\n",
+      c.heldIdentical ? "true" : "false", c.firstIdentical ? "true" : "false",
+      c.sizesIdentical ? "true" : "false", c.referenceIndex, c.sizesMeasured, c.kinds, c.tickTrims,
+      c.tickBlockedWalks, c.tickFoundNoPair ? "true" : "false");
   return std::fclose(out) == 0;
 }
 

@@ -4,22 +4,13 @@
 #include <string_view>
 
 #include "board/board_grid.h"
+#include "game/game_profile.h"
+#include "game/game_window.h"
 #include "image/bitmap.h"
-#include "input/game_window.h"
 #include "os/os.h"
 
 namespace lanxi {
 
-inline constexpr std::string_view kGameWindowTitle = "QQ游戏 - 连连看角色版";
-inline constexpr std::string_view kGameProcessName = "kyodaiRPG.exe";
-
-// Where the tile samples lie in a snapshot, counted from the window's outer top-left corner.
-inline constexpr int kSampleWidth = 26;
-inline constexpr int kSampleHeight = 30;
-inline constexpr int kSampleColumnPitch = 31;
-inline constexpr int kSampleRowPitch = 35;
-inline constexpr int kSampleLeft = 14;
-inline constexpr int kSampleTop = 185;
 // A sample that compresses below this many bytes is uniform enough to be the empty reference.
 inline constexpr int kEmptyThreshold = 80;
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "os/os.h"  // Bytes
+#include "base/bytes.h"
 
 namespace lanxi {
 

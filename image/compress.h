@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "os/os.h"  // Bytes
+#include "base/bytes.h"
 
 namespace lanxi {
 

@@ -8,8 +8,6 @@
 
 namespace lanxi {
 
-inline constexpr std::uint32_t kVirtualKeyF4 = 115;
-
 // count units (0 ms, 1 us, 2 s, 3 min, 4 h, 5 days; other codes count as ms); count < 1: none.
 void PumpingWait(Os& os, std::int32_t count, std::int32_t unit = 0);
 void PressKey(Os& os, WindowHandle window, std::uint32_t virtualKey, bool extended = false);

@@ -2,12 +2,14 @@
 
 #include <array>
 
+#include "game/game_profile.h"
+
 namespace lanxi {
 
 ScreenPoint TileClickPoint(const ScreenRect& rect, CellPos position) {
   // Formed in 64 bits so that an absurd rectangle wraps instead of overflowing.
-  const std::int64_t x = std::int64_t{31} * position.column - 2 + rect.left;
-  const std::int64_t y = std::int64_t{34} * position.row + 163 + rect.top;
+  const std::int64_t x = std::int64_t{kClickColumnPitch} * position.column + kClickLeft + rect.left;
+  const std::int64_t y = std::int64_t{kClickRowPitch} * position.row + kClickTop + rect.top;
   return ScreenPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/board_grid.h"
-#include "input/game_window.h"
+#include "game/game_window.h"
 #include "os/os.h"
 
 namespace lanxi {

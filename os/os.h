@@ -1,6 +1,6 @@
 // The one seam between the program and the operating system.
 //
-// Everything above this interface (board, solver, input, watcher, ui, image) is portable and
+// Everything above this interface (game, board, input, player) is portable and
 // is tested natively against a fake of it (tests/fake); os_win.cpp is the Win32 side.
 // Texts cross the seam as UTF-8; the Win32 side converts them to UTF-16 and uses the W API.
 #pragma once
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace lanxi {
+#include "base/bytes.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace lanxi {
 
 // A window handle as a number; 0 is "no window".
 using WindowHandle = std::uintptr_t;

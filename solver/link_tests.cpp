@@ -72,7 +72,7 @@ bool TestOneTurnLink(const BoardGrid& grid, CellPos first, CellPos second) {
   return (s1 && s4) || (s2 && s3);
 }
 
-bool TestTwoTurnLink(const BoardGrid& grid, CellPos first, CellPos second, Os& os) {
+bool TestTwoTurnLink(const BoardGrid& grid, CellPos first, CellPos second, int* blockedWalks) {
   // The cells reachable from second in a straight line are the candidate second turns; the
   // one-turn test from first supplies the first turn. Walks stay on the board.
   struct Walk {
@@ -85,7 +85,7 @@ bool TestTwoTurnLink(const BoardGrid& grid, CellPos first, CellPos second, Os& o
     for (; w.column >= 1 && w.column <= kColumns && w.row >= 1 && w.row <= kRows;
          w.column += walk.dColumn, w.row += walk.dRow) {
       if (!grid.Empty(w)) {
-        os.TrimWorkingSet();
+        if (blockedWalks) ++*blockedWalks;
         break;
       }
       if (TestOneTurnLink(grid, first, w)) return true;
@@ -94,9 +94,9 @@ bool TestTwoTurnLink(const BoardGrid& grid, CellPos first, CellPos second, Os& o
   return false;
 }
 
-bool TestLink(const BoardGrid& grid, CellPos first, CellPos second, Os& os) {
+bool TestLink(const BoardGrid& grid, CellPos first, CellPos second, int* blockedWalks) {
   return TestStraightLink(grid, first, second) || TestOneTurnLink(grid, first, second) ||
-         TestTwoTurnLink(grid, first, second, os);
+         TestTwoTurnLink(grid, first, second, blockedWalks);
 }
 
 }  // namespace lanxi

@@ -97,8 +97,8 @@ def main():
         None, None, "the 209 samples' exact compressed sizes: reused stream vs compress2 "
         "(identical: %s)" % checks.get("sizes_identical"))
     add("no_pair_tick", times.get("no_pair_tick"), "us", None, "report", None,
-        "crowded board, %s working-set trims per tick (none made natively)"
-        % checks.get("tick_trims", "?"))
+        "crowded board, %s working-set trim(s) per tick (%s when every blocked walk trimmed; "
+        "none made natively)" % (checks.get("tick_trims", "?"), checks.get("tick_trims_per_walk", "?")))
     add("no_pair_tick_instructions", instructions(folder, "no_pair_tick"), "instructions", None,
         "report", None, "callgrind, one warm run")
 

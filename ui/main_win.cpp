@@ -10,9 +10,9 @@
 
 #include "os/event_loop_win.h"
 #include "os/os_win.h"
+#include "player/program_state.h"
+#include "player/shared_state.h"
 #include "ui/control_window_win.h"
-#include "ui/program_state.h"
-#include "ui/shared_state.h"
 #include "ui/window_services_win.h"
 
 namespace lanxi {

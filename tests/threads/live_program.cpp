@@ -3,7 +3,7 @@
 #include <future>
 #include <utility>
 
-#include "ui/shared_state.h"
+#include "player/shared_state.h"
 
 namespace lanxi::threads {
 

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "player/control_window.h"
+#include "player/program_state.h"
 #include "tests/fake/live_event_loop.h"
 #include "tests/fake/live_os.h"
-#include "ui/control_window.h"
-#include "ui/program_state.h"
 
 namespace lanxi::threads {
 

@@ -1,6 +1,6 @@
 #include "tests/e2e/support/player_order.h"
 
-#include "solver/elimination_tick.h"
+#include "player/clearing_tick.h"
 #include "tests/fake/fake_os.h"
 
 namespace lanxi::e2e {

@@ -1,0 +1,172 @@
+#include "player/auto_play.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "game/game_detection.h"
+#include "game/game_profile.h"
+#include "game/screen_probes.h"
+#include "input/input_primitives.h"
+#include "player/game_clicks.h"
+
+namespace lanxi {
+
+namespace {
+
+constexpr const char* kModeOff = "开始";
+constexpr const char* kModeOn = "停止";
+
+// One worker's view of the game and the controls.
+class AutoPlayer {
+ public:
+  AutoPlayer(Os& os, GameWindowState& game, ControlModel& controls)
+      : os_(os), game_(game), controls_(controls), probes_(os) {}
+
+  void Run() {
+    do {
+      if (!Cycle()) return;  // the worker ends without the end-of-cycle steps
+      if (!Wait(200)) return;
+    } while (controls_.Text(Control::按钮4) == kModeOn);
+    controls_.SetEnabled(Control::编辑框2, true);
+    controls_.SetEnabled(Control::按钮1, true);
+  }
+
+ private:
+  // One cycle up to the end-of-cycle pause; false when the worker is to end at once.
+  bool Cycle() {
+    if (DetectGame(os_, game_) == 0) {
+      controls_.SetStatusCaption("未启动游戏");
+      return true;
+    }
+    if (const WindowHandle window = game_.Window(); probes_.ReadyScreen(window)) {
+      ClickStartPoint(os_, window);
+      controls_.SetEnabled(Control::按钮3, true);
+      controls_.SetStatusCaption("已准备");
+      return true;
+    }
+    if (probes_.InProgressScreen(game_.Window())) return PlayGame();
+    controls_.SetStatusCaption("游戏未进行");
+    controls_.SetPeriod(Control::时钟1, 0);
+    // A stop by F4 that landed after our own caption: the run was cut off mid-game.
+    if (controls_.StatusCaption() == "已结束当前点击") {
+      game_.SetNoPairCount(1);
+      controls_.SetStatusCaption("等待重试链接");
+      return false;
+    }
+    return true;
+  }
+
+  // A game in progress: start a run and watch it until the game leaves that state.
+  bool PlayGame() {
+    PressKey(os_, 0, kVirtualKeyF4);
+    if (os_.ShutdownRequested()) return false;
+    if (controls_.StatusCaption() == "已经开始自动点击") game_.SetNoPairCount(0);
+    do {
+      if (controls_.StatusCaption() == "1") {
+        if (game_.NoPairCount() > 1 && !Reshuffle()) return false;
+        game_.RefreshRect(os_);
+        if (!Wait(200)) return false;
+      }
+      if (os_.ShutdownRequested()) return false;
+    } while (probes_.InProgressScreen(game_.Window()));
+
+    // The game has left play, so its run has nothing left to clear. Left going, it would
+    // raise the no-pair counter on the old board, and if the worker next sees the ready screen
+    // rather than the won one, the new game's F4 would stop it instead of starting a run.
+    controls_.SetPeriod(Control::时钟1, 0);
+    if (controls_.Checked(Control::选择框1)) {
+      controls_.SetStatusCaption("");
+      controls_.SetText(Control::按钮4, kModeOff);
+      return false;
+    }
+    return true;
+  }
+
+  bool Reshuffle() {
+    game_.SetNoPairCount(0);
+    controls_.SetStatusCaption("等待重组");
+    if (!Wait(500)) return false;
+    controls_.SetStatusCaption("2");
+    if (!Wait(2000)) return false;
+    // Two ticks without a pair can come from a board the game has not caught up with yet: its
+    // last pairs still queued, the game won during these waits. Then there is nothing to
+    // reshuffle, and the clicks and the F4 would land on the won or the ready screen.
+    if (!probes_.InProgressScreen(game_.Window())) return true;
+    TriggerReshuffle(os_, game_.Window(), controls_);
+    return !os_.ShutdownRequested();
+  }
+
+  bool Wait(int ms) {
+    PumpingWait(os_, ms);
+    return !os_.ShutdownRequested();
+  }
+
+  Os& os_;
+  GameWindowState& game_;
+  ControlModel& controls_;
+  ScreenProbes probes_;
+};
+
+}  // namespace
+
+void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls) {
+  AutoPlayer(os, game, controls).Run();
+}
+
+AutoPlaySwitch::AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& controls)
+    : os_(os), game_(game), controls_(controls) {}
+
+AutoPlaySwitch::~AutoPlaySwitch() { StopAndJoin(); }
+
+void AutoPlaySwitch::ToggleAutoPlay() {
+  if (controls_.Text(Control::按钮4) == kModeOff) {
+    std::lock_guard lock(mutex_);
+    controls_.SetText(Control::按钮4, kModeOn);
+    // One worker at most: one still finishing its cycle sees "停止" and goes on; one already
+    // on its way out starts over.
+    if (running_.load()) {
+      restart_ = true;
+    } else {
+      StartWorker();
+    }
+    return;
+  }
+  controls_.SetText(Control::按钮4, kModeOff);
+  controls_.SetEnabled(Control::按钮4, true);
+  controls_.SetEnabled(Control::按钮3, true);
+}
+
+void AutoPlaySwitch::StartWorker() {
+  if (worker_.joinable()) worker_.join();  // the previous worker has ended
+  running_.store(true);
+  try {
+    worker_ = std::thread([this] {
+      for (;;) {
+        AutoPlayLoop(os_, game_, controls_);
+        std::lock_guard lock(mutex_);
+        const bool again =
+            restart_ && !os_.ShutdownRequested() && controls_.Text(Control::按钮4) == kModeOn;
+        restart_ = false;
+        if (!again) {
+          running_.store(false);
+          return;
+        }
+      }
+    });
+  } catch (const std::system_error&) {
+    running_.store(false);
+    controls_.SetText(Control::按钮4, kModeOff);
+  }
+}
+
+void AutoPlaySwitch::StopAndJoin(const std::function<void()>& serveMessages) {
+  if (!worker_.joinable()) return;
+  os_.RequestShutdown();
+  while (running_.load()) {
+    if (serveMessages) serveMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  worker_.join();
+}
+
+}  // namespace lanxi

@@ -1,0 +1,46 @@
+// The automatic mode: a worker that watches the game, starts it from its ready screen, drives
+// clearing runs through F4 and asks for reshuffles when no pair is left.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "game/game_window.h"
+#include "os/os.h"
+#include "player/control_model.h"
+
+namespace lanxi {
+
+// The worker's body: cycles while 按钮4 reads "停止" and no shut-down is requested.
+void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls);
+
+// 按钮4's switch and the one worker thread behind it.
+class AutoPlaySwitch {
+ public:
+  AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& controls);
+  ~AutoPlaySwitch();
+
+  // The click handler of 按钮4, on the event-loop thread.
+  void ToggleAutoPlay();
+
+  // Shut-down: tells the worker to stop (every wait ends at once) and waits for it, calling
+  // serveMessages meanwhile so that the waiting thread keeps answering its own window.
+  void StopAndJoin(const std::function<void()>& serveMessages = nullptr);
+
+  bool WorkerRunning() const { return running_.load(); }
+
+ private:
+  void StartWorker();
+
+  Os& os_;
+  GameWindowState& game_;
+  ControlModel& controls_;
+  std::thread worker_;
+  std::mutex mutex_;  // orders the switch's writes against the worker's decision to end
+  std::atomic<bool> running_{false};
+  bool restart_ = false;  // switched on again while the worker was on its way out
+};
+
+}  // namespace lanxi

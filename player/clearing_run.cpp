@@ -1,0 +1,73 @@
+#include "player/clearing_run.h"
+
+#include <string>
+
+#include "base/text_conversions.h"
+#include "board/board_capture.h"
+#include "game/game_profile.h"
+#include "input/input_primitives.h"
+#include "player/clearing_tick.h"
+#include "player/pace_controls.h"
+
+namespace lanxi {
+
+std::int32_t NextRandomValue(std::uint32_t& state) {
+  state = state * 214013u + 2531011u;
+  return static_cast<std::int32_t>((state >> 16) & 0x7FFF);
+}
+
+void ClearingRun::Toggle(bool isHotkey) {
+  CaptureBoard(os_, state_.game, state_.captureBitmap, state_.grid);
+  AnalyseBoard(state_.captureBitmap, state_.grid);
+  if (!isHotkey) return;
+  if (state_.controls.Period(Control::时钟1) != 0) {
+    Stop();
+  } else {
+    Start();
+  }
+}
+
+void ClearingRun::Start() {
+  if (state_.game.Window() == 0) {
+    // No game window: the board was read from the whole screen, so its tiles are clicked
+    // from the screen's corner too, not at the place where a game window last stood.
+    state_.game.SetRect(
+        ScreenRect{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()});
+  } else {
+    state_.game.RefreshRect(os_);
+  }
+  ControlModel& controls = state_.controls;
+  controls.SetPeriod(Control::时钟1, RunPace(controls));
+  SetPaceControlsEnabled(controls, false);
+  controls.SetStatusCaption(std::string(kCaptionRunStarted));
+}
+
+void ClearingRun::Stop() {
+  ControlModel& controls = state_.controls;
+  SetPaceControlsEnabled(controls, true);
+  controls.SetStatusCaption(std::string(kCaptionRunStopped));
+  controls.SetPeriod(Control::时钟1, 0);
+}
+
+void ClearingRun::Tick() {
+  // A tick already due when another thread stopped the timer must not clear a pair.
+  if (state_.controls.Period(Control::时钟1) <= 0) return;
+  EliminationTick(state_.grid, state_.game, state_.controls, os_);
+}
+
+void ClearingRun::PeriodicRePress() {
+  ControlModel& controls = state_.controls;
+  controls.SetText(Control::透明标签2, IntegerText(controls.Period(Control::时钟1)));
+  if (controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2)) {
+    // Serves events while it waits, so the hotkey's handler normally runs inside this tick.
+    PressKey(os_, 0, kVirtualKeyF4);
+  }
+}
+
+void ClearingRun::RandomPaceTick() {
+  ControlModel& controls = state_.controls;
+  if (controls.StatusCaption() != kCaptionRunStarted || !controls.Checked(Control::选择框3)) return;
+  controls.SetPeriod(Control::时钟1, 300 + NextRandomValue(randomState_) % 201);
+}
+
+}  // namespace lanxi

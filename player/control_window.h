@@ -1,0 +1,138 @@
+// The control window's behaviour, apart from drawing it: the handlers of its controls and
+// timers, the F4 clearing runs and the start-up steps after the window exists. The Win32
+// window (control_window_win.cpp) shows the model and turns user actions into these calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "os/event_loop.h"
+#include "os/os.h"
+#include "player/auto_play.h"
+#include "player/clearing_run.h"
+#include "player/hotkey_forwarding.h"
+#include "player/program_state.h"
+
+namespace lanxi {
+
+// The start-up notice.
+inline constexpr std::string_view kNoticeText = "此版本BUG还尚未发现若有任何bug请反馈给我们！！";
+inline constexpr std::string_view kNoticeTitle = "2秒后阅读完毕自动消失";
+inline constexpr int kNoticeTimeoutMs = 2000;
+// The default title of a timed message box.
+inline constexpr std::string_view kTimedMessageBoxTitle = "信息";
+
+// The random-pace warning and the toolkit's own message box caption.
+inline constexpr std::string_view kRandomPaceWarning =
+    "此功能开启后会随机消除速度，但不赞成你开启本功能！";
+inline constexpr std::string_view kMessageBoxCaption = "信息：";
+
+// Message-box styles (MB_*).
+inline constexpr std::uint32_t kMbOk = 0x0000;
+inline constexpr std::uint32_t kMbIconInformation = 0x0040;
+inline constexpr std::uint32_t kMbSystemModal = 0x1000;
+inline constexpr std::uint32_t kMbTaskModal = 0x2000;
+
+// The event-loop timer id of each of the window's timers.
+constexpr int TimerId(Control timer) { return 1000 + static_cast<int>(timer); }
+
+// What the handlers need of the window system beyond the model and the event loop.
+class WindowServices {
+ public:
+  virtual ~WindowServices() = default;
+  // A message box that closes itself after timeoutMs (0: a plain one); result less 1. An
+  // empty title stands for kTimedMessageBoxTitle.
+  virtual int TimedMessageBox(std::string_view text, std::uint32_t style, std::string_view title,
+                              WindowHandle owner, int timeoutMs) = 0;
+  // A plain, owner-less message box that waits for the user (the toolkit's own box).
+  virtual void MessageBox(std::string_view text, std::string_view caption, std::uint32_t style) = 0;
+  // RegisterHotKey on the control window; the hotkey's messages come back as
+  // ToggleClearingRun(id, 0) through the receiving label.
+  virtual bool RegisterHotKey(int id, std::uint32_t modifiers, std::uint32_t virtualKey) = 0;
+  // Opens the help window, or brings the open one to the front.
+  virtual void OpenHelpWindow() = 0;
+};
+
+// Handlers run on the event-loop thread. The model may be written from any thread; period
+// changes of the timers then reach the event-loop timers through a posted task.
+//
+// Made and destroyed on the event-loop thread; every other thread that writes the model must
+// have ended before it is destroyed.
+class ControlWindow {
+ public:
+  // Binds itself to the model as its observer and arms 时钟2 and 时钟3 with their periods.
+  ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services);
+  ~ControlWindow();
+  ControlWindow(const ControlWindow&) = delete;
+  ControlWindow& operator=(const ControlWindow&) = delete;
+
+  // The view's hook: told of every model change, on whichever thread made it. Program writes
+  // of 编辑框2 come here too; the view shows them without raising its own text-changed event.
+  void SetViewObserver(ControlModel::Observer observer);
+
+  // The handles of the window and of 标签1, the hotkey's receiver; the view gives them before
+  // OnCreated.
+  void SetWindowHandles(WindowHandle window, WindowHandle receiver);
+
+  // --- events ---
+  void OnCreated();                              // the timed notice, then F4 as hotkey
+  int ToggleClearingRun(int first, int second);  // 标签1's notification
+  void PeriodicRePress();                        // 时钟2
+  void RandomPaceTick();                         // 时钟3
+  void ClearingTick();                           // 时钟1
+  void SetInstantPace();                         // 按钮3
+  void SyncPaceControls();                       // 编辑框2 text changed
+  void SliderToPace(int position);               // 滑块条1 moved by the user
+  void WarnRandomPace();                         // 选择框3 clicked
+  void ToggleTestTimer();                        // 按钮7
+  void OpenHelpWindow();                         // 按钮6
+  void CaptureBoardButton();                     // 按钮1
+  void AnalyseBoardButton();                     // 按钮2
+  void ToggleAutoPlay();                         // 按钮4
+
+  // Ends the automatic mode's worker and waits for it, serving the window meanwhile; the
+  // shared state may be released once this returns.
+  void EndAutoPlay(const std::function<void()>& serveMessages);
+
+  // The user typed into 编辑框2 (the view has already filtered the characters).
+  void OnPaceTyped(std::string text);
+  // A check box clicked by the user: the mark is toggled, then its handler runs.
+  void OnCheckBoxClicked(Control box);
+
+  int hotkeyId() const { return hotkeyId_; }
+  // Whether the window's WM_HOTKEY with this id goes on to 标签1 (SendMessageW(标签1,
+  // kHotkeyForwardMessage, id, 0), whose handler calls ToggleClearingRun(id, 0)).
+  bool ForwardsHotkey(std::uintptr_t id) const { return IsForwardedHotkey(hotkeys_, id); }
+  const HotkeyForwarding& hotkeyForwarding() const { return hotkeys_; }
+
+ private:
+  void OnModelChange(Control c, Change what);
+  // Brings the event-loop timer in step with the model's period (event-loop thread only).
+  void ApplyTimerPeriod(Control timer);
+  std::function<void()> TimerHandler(Control timer);
+  // A program write of 编辑框2, with the text-changed event that it raises.
+  void WritePaceText(std::string text);
+
+  ProgramState& state_;
+  Os& os_;
+  EventLoop& loop_;
+  WindowServices& services_;
+  int hotkeyId_ = 0;
+  HotkeyForwarding hotkeys_;
+  WindowHandle window_ = 0;
+  WindowHandle receiver_ = 0;
+  ClearingRun run_;
+  // The period each event-loop timer was last armed with (timer index by Control).
+  std::int32_t armedPeriod_[kControlCount] = {};
+  // Posted timer updates find out through this whether the window still exists.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  mutable std::mutex viewMutex_;
+  ControlModel::Observer view_;
+  AutoPlaySwitch autoPlay_;
+};
+
+}  // namespace lanxi

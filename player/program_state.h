@@ -1,0 +1,18 @@
+// The program-wide state, made once at start-up and released at the end.
+#pragma once
+
+#include "board/board_grid.h"
+#include "game/game_window.h"
+#include "image/bitmap.h"
+#include "player/control_model.h"
+
+namespace lanxi {
+
+struct ProgramState {
+  BoardGrid grid;
+  GameWindowState game;  // game window handle, process id, rectangle, no-pair counter
+  Bitmap captureBitmap;
+  ControlModel controls;
+};
+
+}  // namespace lanxi

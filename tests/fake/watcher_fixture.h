@@ -1,0 +1,77 @@
+// A fake desktop with the game's window for the automatic mode's tests.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/game_window.h"
+#include "game/reference_images.h"
+#include "game/screen_probes.h"
+#include "image/bitmap.h"
+#include "player/control_model.h"
+#include "tests/fake/fake_os.h"
+
+namespace lanxi::fake {
+
+// Paints the top-left block of a reference image at the region's place.
+inline void PaintReference(Picture& picture, const ProbeRegion& region,
+                           std::span<const std::uint8_t> reference) {
+  Bitmap ref;
+  ref.LoadBmpBytes(reference);
+  for (int y = 0; y < region.height; ++y)
+    for (int x = 0; x < region.width; ++x)
+      picture.At(region.x + x, region.y + y) = ref.GetPixel(x, y);
+}
+
+inline void PaintReadyScreen(Picture& p) {
+  p.Fill(0, 0, p.width, p.height, 0x00403020);
+  PaintReference(p, kReadyRegion1, kReadyReference1);
+  PaintReference(p, kReadyRegion2, kReadyReference2);
+}
+
+inline void PaintPlayingScreen(Picture& p) {
+  p.Fill(0, 0, p.width, p.height, 0x00403020);
+  PaintReference(p, kPlayingRegion1, kPlayingReference1);
+  PaintReference(p, kPlayingRegion2, kPlayingReference2);
+}
+
+struct WatcherFixture {
+  FakeClock clock;
+  FakeOs os{clock};
+  GameWindowState game;
+  ControlModel controls;
+  WindowHandle gameWindow = 0;
+  std::vector<std::pair<std::int64_t, std::string>> captions;  // (ms, caption) as written
+
+  WatcherFixture() {
+    FakeWindow w;
+    w.title = "QQ游戏 - 连连看角色版";
+    w.rect = {300, 200, 1100, 800};
+    w.clientOrigin = {303, 226};
+    w.picture = Picture(800, 600, 0x00403020);
+    gameWindow = os.AddWindow(w);
+    os.processes = std::vector<ProcessEntry>{{4, "System"}, {1234, "kyodaiRPG.exe"}};
+    controls.SetObserver([this](Control c, Change what) {
+      if (c == Control::窗口 && what == Change::kText)
+        captions.emplace_back(clock.NowMs(), controls.StatusCaption());
+    });
+  }
+  Picture& Screen() { return os.Window(gameWindow).picture; }
+
+  // Left clicks sent so far, as the screen points they carried.
+  std::vector<ScreenPoint> Clicks() const {
+    std::vector<ScreenPoint> points;
+    for (const InputEvent& e : os.input)
+      if (e.kind == InputEvent::kButtons && !e.flags.empty() && e.flags[0] == mouse_flag::kLeftDown)
+        points.push_back(e.point);
+    return points;
+  }
+  int KeyDowns() const {
+    int n = 0;
+    for (const InputEvent& e : os.input) n += e.kind == InputEvent::kKeyDown;
+    return n;
+  }
+};
+
+}  // namespace lanxi::fake

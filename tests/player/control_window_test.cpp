@@ -1,0 +1,636 @@
+#include "player/control_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game_profile.h"
+#include "player/shared_state.h"
+#include "tests/fake/fake_clock.h"
+#include "tests/fake/fake_os.h"
+
+namespace lanxi {
+namespace {
+
+using fake::FakeClock;
+using fake::FakeEventLoop;
+using fake::FakeOs;
+using fake::FakeWindow;
+using fake::InputEvent;
+using fake::Picture;
+
+constexpr Control kPaceControls[] = {Control::按钮3, Control::编辑框1, Control::编辑框2,
+                                     Control::滑块条1};
+
+// The window system's services: message boxes, hotkey registrations and the help window are
+// recorded; an open box serves events for as long as it stays open.
+class FakeServices : public WindowServices {
+ public:
+  struct Box {
+    std::string text;
+    std::string title;
+    std::uint32_t style = 0;
+    WindowHandle owner = 0;
+    int timeoutMs = 0;
+  };
+  struct Hotkey {
+    int id;
+    std::uint32_t modifiers;
+    std::uint32_t virtualKey;
+  };
+
+  explicit FakeServices(FakeClock& clock) : clock_(clock) {}
+
+  int TimedMessageBox(std::string_view text, std::uint32_t style, std::string_view title,
+                      WindowHandle owner, int timeoutMs) override {
+    timedBoxes.push_back({std::string(text), std::string(title), style, owner, timeoutMs});
+    if (whileTimedBoxOpen) whileTimedBoxOpen();
+    clock_.AdvanceMs(timedBoxOpenMs);
+    return 0;
+  }
+  void MessageBox(std::string_view text, std::string_view caption, std::uint32_t style) override {
+    boxes.push_back({std::string(text), std::string(caption), style, 0, 0});
+  }
+  bool RegisterHotKey(int id, std::uint32_t modifiers, std::uint32_t virtualKey) override {
+    if (!registrationSucceeds) return false;
+    hotkeys.push_back({id, modifiers, virtualKey});
+    return true;
+  }
+  void OpenHelpWindow() override { ++helpWindowsOpened; }
+
+  std::vector<Box> timedBoxes;
+  std::vector<Box> boxes;
+  std::vector<Hotkey> hotkeys;  // the registered ones
+  bool registrationSucceeds = true;
+  int timedBoxOpenMs = 0;  // how long the notice stays open, serving events
+  std::function<void()> whileTimedBoxOpen;
+  int helpWindowsOpened = 0;
+
+ private:
+  FakeClock& clock_;
+};
+
+// A tile's 26 x 30 picture: many colours, so that it never passes for the empty place.
+std::uint32_t TilePixel(int kind, int dx, int dy) {
+  std::uint32_t v = static_cast<std::uint32_t>(kind) * 2654435761u ^
+                    static_cast<std::uint32_t>(dx * 40503 + dy * 9973 + 17);
+  v *= 2246822519u;
+  return (v ^ (v >> 13)) & 0x00FFFFFF;
+}
+
+struct Tile {
+  CellPos position;
+  int kind;
+};
+
+// A uniform background with tiles at the places of the samples, counted from its corner.
+Picture BoardPicture(const std::vector<Tile>& tiles, int width = 640, int height = 600) {
+  Picture p(width, height, 0x00406080);
+  for (const Tile& t : tiles) {
+    const int x0 = (t.position.column - 1) * 31 + 14;
+    const int y0 = (t.position.row - 1) * 35 + 185;
+    for (int dy = 0; dy < 30; ++dy)
+      for (int dx = 0; dx < 26; ++dx) p.At(x0 + dx, y0 + dy) = TilePixel(t.kind, dx, dy);
+  }
+  return p;
+}
+
+// Side by side pairs along the first rows: one tick of the solver clears one of them.
+std::vector<Tile> PairRows(int rows) {
+  std::vector<Tile> tiles;
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column + 1 <= kColumns; column += 2) {
+      const int kind = row * 100 + column;
+      tiles.push_back({{column, row}, kind});
+      tiles.push_back({{column + 1, row}, kind});
+    }
+  return tiles;
+}
+
+int TilesLeft(const BoardGrid& grid) {
+  int n = 0;
+  for (const BoardCell& cell : grid.cells) n += cell.kind != 0;
+  return n;
+}
+
+// The fake desktop with the program on it. The registered hotkeys behave as the system's:
+// a key-down of their key posts the hotkey message, which the window forwards to 标签1.
+struct Desk {
+  FakeClock clock;
+  FakeOs os{clock};
+  FakeEventLoop loop{clock};
+  FakeServices services{clock};
+  std::unique_ptr<ProgramState> state = InitSharedState();
+  ControlModel& controls = state->controls;
+  ControlWindow window{*state, os, loop, services};
+  WindowHandle game = 0;
+  std::vector<std::pair<std::int64_t, std::int32_t>> periodWrites;  // (ms, period of 时钟1)
+  int paceTextWrites = 0;
+
+  static constexpr ScreenRect kGameRect{200, 100, 840, 700};
+
+  Desk() {
+    os.onKeyDown = [this](std::uint16_t vk) {
+      for (const FakeServices::Hotkey& h : services.hotkeys) {
+        if (h.virtualKey != vk || h.modifiers != 0) continue;
+        loop.Post([this, id = h.id] {
+          if (window.ForwardsHotkey(static_cast<std::uintptr_t>(id)))
+            window.ToggleClearingRun(id, 0);
+        });
+      }
+    };
+    window.SetViewObserver([this](Control c, Change what) {
+      if (c == Control::时钟1 && what == Change::kPeriod)
+        periodWrites.emplace_back(clock.NowMs(), controls.Period(Control::时钟1));
+      if (c == Control::编辑框2 && what == Change::kText) ++paceTextWrites;
+    });
+  }
+
+  WindowHandle AddGame(const std::vector<Tile>& tiles) {
+    FakeWindow w;
+    w.title = "QQ游戏 - 连连看角色版";
+    w.rect = kGameRect;
+    w.clientOrigin = {kGameRect.left + 3, kGameRect.top + 26};
+    w.picture = BoardPicture(tiles);
+    game = os.AddWindow(std::move(w));
+    return game;
+  }
+
+  // The user's F4: the hotkey message is served as soon as the thread is free.
+  void PressF4() {
+    os.SendKeyDown(static_cast<std::uint16_t>(kVirtualKeyF4), false);
+    clock.RunDue();
+  }
+
+  bool PaceControlsEnabled(bool enabled) const {
+    for (Control c : kPaceControls)
+      if (controls.Enabled(c) != enabled) return false;
+    return true;
+  }
+
+  int KeyDowns() const {
+    int n = 0;
+    for (const InputEvent& e : os.input) n += e.kind == InputEvent::kKeyDown;
+    return n;
+  }
+};
+
+TEST(ControlWindow, PaceControlsFollowEachOther) {
+  Desk d;
+  struct Case {
+    const char* what;
+    std::function<void(ControlWindow&)> act;
+    const char* pace;
+    const char* seconds;
+    std::int32_t slider;
+    std::int32_t shown;
+  };
+  const Case cases[] = {
+      {"按钮3", [](ControlWindow& w) { w.SetInstantPace(); }, "1", "0.001", 1, 1},
+      {"slider to 500", [](ControlWindow& w) { w.SliderToPace(500); }, "500", "0.5", 500, 500},
+      {"typed 2500", [](ControlWindow& w) { w.OnPaceTyped("2500"); }, "2500", "2.5", 2500, 1000},
+      {"typed 9999", [](ControlWindow& w) { w.OnPaceTyped("9999"); }, "9999", "9.999", 9999, 1000},
+      {"typed 25", [](ControlWindow& w) { w.OnPaceTyped("25"); }, "25", "0.025", 25, 25},
+      {"emptied", [](ControlWindow& w) { w.OnPaceTyped(""); }, "", "0", 0, 1},
+      {"typed -", [](ControlWindow& w) { w.OnPaceTyped("-"); }, "-", "0", 0, 1},
+      {"typed -40", [](ControlWindow& w) { w.OnPaceTyped("-40"); }, "-40", "-0.04", 0, 1},
+      {"slider to 1000", [](ControlWindow& w) { w.SliderToPace(1000); }, "1000", "1", 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.paceTextWrites = 0;
+    c.act(d.window);
+    EXPECT_EQ(d.controls.Text(Control::编辑框2), c.pace);
+    EXPECT_EQ(d.controls.Text(Control::编辑框1), c.seconds);
+    EXPECT_EQ(d.controls.SliderPosition(), c.slider);
+    EXPECT_EQ(d.controls.ShownSliderPosition(), c.shown);
+    EXPECT_EQ(d.paceTextWrites, 1);  // one write, one text-changed event
+  }
+  // Pace changes never touch the clearing timer.
+  EXPECT_TRUE(d.periodWrites.empty());
+}
+
+TEST(ControlWindow, TimersStartWithTheirPeriodsAndShowTheClearingPeriod) {
+  Desk d;
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟2)), 800);
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟3)), 600);
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 0);
+  d.clock.AdvanceMs(799);
+  EXPECT_EQ(d.controls.Text(Control::透明标签2), "-1");
+  d.clock.AdvanceMs(1);
+  EXPECT_EQ(d.controls.Text(Control::透明标签2), "0");
+  d.window.ToggleTestTimer();
+  d.clock.AdvanceMs(800);
+  EXPECT_EQ(d.controls.Text(Control::透明标签2), "1000");
+}
+
+// An empty board makes every clearing tick take the no-pair path, which counts it.
+TEST(ControlWindow, ClearingTimerFollowsTheTimerRules) {
+  Desk d;
+  auto ticks = [&] { return d.state->game.NoPairCount(); };
+  d.controls.SetPeriod(Control::时钟1, 500);
+  d.clock.AdvanceMs(300);
+  d.controls.SetPeriod(Control::时钟1, 500);  // the value in force: the countdown goes on
+  d.clock.AdvanceMs(199);
+  EXPECT_EQ(ticks(), 0);
+  d.clock.AdvanceMs(1);
+  EXPECT_EQ(ticks(), 1);  // at 500
+
+  d.clock.AdvanceMs(300);
+  d.controls.SetPeriod(Control::时钟1, 400);  // at 800: a new value restarts the countdown
+  d.clock.AdvanceMs(399);
+  EXPECT_EQ(ticks(), 1);
+  d.clock.AdvanceMs(1);
+  EXPECT_EQ(ticks(), 2);  // at 1200, not at 1000
+
+  d.controls.SetPeriod(Control::时钟1, -20);  // stored as 0: stopped
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 0);
+  d.clock.AdvanceMs(5000);
+  EXPECT_EQ(ticks(), 2);
+}
+
+TEST(ControlWindow, PeriodWrittenOnAnotherThreadReachesTheTimerThroughThePost) {
+  Desk d;
+  auto ticks = [&] { return d.state->game.NoPairCount(); };
+  d.controls.SetPeriod(Control::时钟1, 100);
+  d.clock.AdvanceMs(99);
+
+  // The worker stops the clearing timer just as a tick falls due: the tick comes first.
+  d.clock.Skip(1000);
+  d.loop.onLoopThread = false;
+  d.controls.SetPeriod(Control::时钟1, 0);
+  d.loop.onLoopThread = true;
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 100);  // not served yet
+  d.clock.RunDue();
+  EXPECT_EQ(ticks(), 0);  // the stale tick did nothing
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 0);
+  d.clock.AdvanceMs(1000);
+  EXPECT_EQ(ticks(), 0);
+
+  // A worker write that the event-loop thread overtakes, its post served only after the
+  // thread was busy for 50 ms: the post finds the period in force and leaves the countdown.
+  d.loop.onLoopThread = false;
+  d.controls.SetPeriod(Control::时钟1, 300);
+  d.loop.onLoopThread = true;
+  d.controls.SetPeriod(Control::时钟1, 200);
+  const std::int64_t start = d.clock.NowMs();
+  d.clock.Skip(50 * 1000);
+  d.clock.RunDue();
+  d.clock.AdvanceMs(start + 199 - d.clock.NowMs());
+  EXPECT_EQ(ticks(), 0);
+  d.clock.AdvanceMs(1);
+  EXPECT_EQ(ticks(), 1);
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 200);
+}
+
+TEST(ControlWindow, OnCreatedShowsTheNoticeThenRegistersF4) {
+  Desk d;
+  d.AddGame(PairRows(1));
+  d.services.timedBoxOpenMs = 2000;
+  d.services.whileTimedBoxOpen = [&] { d.PressF4(); };  // too early: not registered yet
+  d.window.SetWindowHandles(0x500, 0x501);
+  d.window.OnCreated();
+
+  ASSERT_EQ(d.services.timedBoxes.size(), 1u);
+  const FakeServices::Box& box = d.services.timedBoxes[0];
+  EXPECT_EQ(box.text, "此版本BUG还尚未发现若有任何bug请反馈给我们！！");
+  EXPECT_EQ(box.title, "2秒后阅读完毕自动消失");
+  EXPECT_EQ(box.style, 0u);
+  EXPECT_EQ(box.owner, 0u);
+  EXPECT_EQ(box.timeoutMs, 2000);
+  // The timers ran while the box was open; the early F4 did nothing.
+  EXPECT_EQ(d.controls.Text(Control::透明标签2), "0");
+  EXPECT_EQ(d.os.snapshotCount, 0);
+
+  ASSERT_EQ(d.services.hotkeys.size(), 1u);
+  EXPECT_EQ(d.services.hotkeys[0].id, 33001);
+  EXPECT_EQ(d.services.hotkeys[0].modifiers, 0u);
+  EXPECT_EQ(d.services.hotkeys[0].virtualKey, 115u);
+  EXPECT_EQ(d.window.hotkeyId(), 33001);
+  EXPECT_EQ(d.window.hotkeyForwarding().target, 0x501u);
+  EXPECT_EQ(d.window.hotkeyForwarding().window, 0x500u);
+
+  d.PressF4();
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 1000);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+}
+
+TEST(ControlWindow, FailedRegistrationLeavesF4Dead) {
+  Desk d;
+  d.AddGame(PairRows(1));
+  d.services.registrationSucceeds = false;
+  d.window.OnCreated();
+  EXPECT_EQ(d.window.hotkeyId(), 0);
+  d.PressF4();
+  d.clock.AdvanceMs(2000);
+  EXPECT_EQ(d.os.snapshotCount, 0);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_EQ(d.controls.StatusCaption(), "澜犀连连看");
+  // Even the id the failed registration was given does not toggle anything.
+  d.window.ToggleClearingRun(33001, 0);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_TRUE(d.PaceControlsEnabled(true));
+}
+
+TEST(ControlWindow, F4StartsAndStopsARunOnAFreshlyReadBoard) {
+  Desk d;
+  const WindowHandle game = d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}, {{4, 2}, 9}, {{19, 11}, 9}});
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);  // no re-press in this test
+
+  d.PressF4();
+  EXPECT_EQ(d.os.snapshotCount, 1);
+  EXPECT_EQ(d.state->game.Window(), game);
+  EXPECT_EQ(d.state->grid.At(CellPos{1, 1}).kind, 1);
+  EXPECT_EQ(d.state->grid.At(CellPos{2, 1}).kind, 1);
+  EXPECT_EQ(d.state->grid.At(CellPos{4, 2}).kind, 2);
+  EXPECT_EQ(d.state->grid.At(CellPos{19, 11}).kind, 2);
+  EXPECT_EQ(TilesLeft(d.state->grid), 4);
+  EXPECT_EQ(d.state->game.Rect(), Desk::kGameRect);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 1000);
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 1000);
+  EXPECT_TRUE(d.PaceControlsEnabled(false));
+  EXPECT_EQ(d.controls.StatusCaption(), "已经开始自动点击");
+  d.clock.AdvanceMs(800);
+  EXPECT_EQ(d.controls.Text(Control::透明标签2), "1000");
+
+  // The first tick clears the linked pair; the board model now lacks it.
+  d.clock.AdvanceMs(200);
+  EXPECT_EQ(TilesLeft(d.state->grid), 2);
+
+  // The game window moved: the stopping F4 reads the board again but keeps the rectangle.
+  d.os.Window(game).rect = {0, 0, 640, 600};
+  d.PressF4();
+  EXPECT_EQ(d.os.snapshotCount, 2);
+  EXPECT_EQ(TilesLeft(d.state->grid), 4);  // read back from the picture
+  EXPECT_EQ(d.state->game.Rect(), Desk::kGameRect);
+  EXPECT_TRUE(d.PaceControlsEnabled(true));
+  EXPECT_EQ(d.controls.StatusCaption(), "已结束当前点击");
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 0);
+
+  d.clock.AdvanceMs(3000);
+  EXPECT_EQ(TilesLeft(d.state->grid), 4);
+  EXPECT_EQ(d.controls.Text(Control::透明标签2), "0");
+  EXPECT_EQ(d.KeyDowns(), 2);  // the user's two; 选择框2 unchecked, none of its own
+}
+
+TEST(ControlWindow, F4WithoutAGameWindowClicksTheBoardWhereItWasRead) {
+  Desk d;
+  const WindowHandle game = d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  d.PressF4();
+  ASSERT_EQ(d.state->game.Rect(), Desk::kGameRect);
+
+  // The game window is gone; the screen shows a linked pair in the board's place from its
+  // corner, and another window now lies where the game stood.
+  d.os.RemoveWindow(game);
+  d.os.screen = BoardPicture({{{3, 2}, 5}, {{4, 2}, 5}}, 1280, 1024);
+  d.PressF4();
+  EXPECT_EQ(d.state->game.Window(), 0u);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  EXPECT_EQ(d.state->game.Rect(), (ScreenRect{0, 0, 1280, 1024}));
+  d.os.input.clear();
+  d.clock.AdvanceMs(1000);
+  std::vector<ScreenPoint> clicked;
+  for (const InputEvent& e : d.os.input)
+    if (e.kind == InputEvent::kCursor) clicked.push_back(e.point);
+  EXPECT_EQ(clicked,
+            (std::vector<ScreenPoint>{{31 * 3 - 2, 34 * 2 + 163}, {31 * 4 - 2, 34 * 2 + 163}}));
+}
+
+TEST(ControlWindow, F4TakesThePaceOfTheEditBox) {
+  // A pace below 1 would stop the timer while the controls stay locked as if running: the
+  // run goes at 1 ms, the slider's fastest pace, instead.
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"", 1},  {"0", 1},     {"-", 1},       {"-5", 1},
+      {"1", 1}, {"250", 250}, {"2500", 2500}, {"9999", 9999},
+  };
+  for (const auto& [pace, period] : cases) {
+    SCOPED_TRACE(pace);
+    Desk d;
+    d.AddGame(PairRows(1));
+    d.window.OnCreated();
+    d.window.OnPaceTyped(pace);
+    d.PressF4();
+    EXPECT_EQ(d.controls.Period(Control::时钟1), period);
+    EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), period);
+    EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+    d.PressF4();
+    EXPECT_EQ(d.controls.Period(Control::时钟1), 0);  // and F4 stops it again
+    EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStopped);
+  }
+}
+
+TEST(ControlWindow, ANotificationWithAForeignIdOnlyReadsTheBoard) {
+  Desk d;
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  for (int id : {0, 33000, 33002, -1}) {
+    SCOPED_TRACE(id);
+    for (BoardCell& cell : d.state->grid.cells) cell.kind = 0;
+    const int snapshots = d.os.snapshotCount;
+    EXPECT_EQ(d.window.ToggleClearingRun(id, 0), 0);
+    EXPECT_EQ(d.os.snapshotCount, snapshots + 1);
+    EXPECT_EQ(TilesLeft(d.state->grid), 18);
+    EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+    EXPECT_EQ(d.controls.StatusCaption(), "澜犀连连看");
+    EXPECT_TRUE(d.PaceControlsEnabled(true));
+    EXPECT_EQ(d.state->game.Rect(), ScreenRect{});
+  }
+}
+
+TEST(ControlWindow, AStoppedRunStartsAgainWithinOneRePressPeriod) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  d.window.OnCreated();
+  d.clock.AdvanceMs(100);
+  d.PressF4();
+  d.clock.AdvanceMs(500);
+  d.PressF4();  // at 600, before the first clearing tick
+  ASSERT_EQ(d.controls.StatusCaption(), kCaptionRunStopped);
+  EXPECT_EQ(d.os.snapshotCount, 2);
+  for (BoardCell& cell : d.state->grid.cells) cell.kind = 0;
+
+  // 时钟2 ticks at 800: it presses F4, and the hotkey is handled inside its wait.
+  d.clock.AdvanceMs(199);
+  EXPECT_EQ(d.KeyDowns(), 2);
+  d.clock.AdvanceMs(1);
+  EXPECT_EQ(d.KeyDowns(), 3);
+  EXPECT_EQ(d.os.input.back().atMicros, 800 * 1000);
+  EXPECT_EQ(d.os.input.back().virtualKey, 115);
+  EXPECT_EQ(d.os.snapshotCount, 3);
+  EXPECT_EQ(TilesLeft(d.state->grid), 36);  // a fresh board
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 1000);
+  EXPECT_TRUE(d.PaceControlsEnabled(false));
+  EXPECT_EQ(d.os.waits, (std::vector<std::int64_t>{500000}));  // PressKey's 50 ms
+
+  // It presses only after a stop: the run goes on undisturbed.
+  d.clock.AdvanceMs(3000);
+  EXPECT_EQ(d.KeyDowns(), 3);
+  EXPECT_LT(TilesLeft(d.state->grid), 36);
+}
+
+TEST(ControlWindow, RandomPaceRewritesTheClearingPeriodEvery600Ms) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  d.window.OnCreated();
+  d.window.OnCheckBoxClicked(Control::选择框3);
+  ASSERT_TRUE(d.controls.Checked(Control::选择框3));
+  d.PressF4();  // at 0, period 1000
+
+  // Microsoft's rand() from seed 1: the sequence the periods must follow.
+  const std::int32_t r[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
+  std::vector<std::int64_t> clearedAt;
+  int left = TilesLeft(d.state->grid);
+  while (d.clock.NowMs() < 6600) {
+    const std::int64_t at = d.clock.NowMs() + 1;  // a tick may run the clock on (its sleep)
+    d.clock.AdvanceMs(1);
+    if (TilesLeft(d.state->grid) != left) {
+      clearedAt.push_back(at);
+      left = TilesLeft(d.state->grid);
+    }
+  }
+  std::vector<std::pair<std::int64_t, std::int32_t>> expectedWrites{{0, 1000}};
+  std::vector<std::int64_t> expectedClears;
+  for (int i = 0; i < 10; ++i) {
+    const std::int64_t at = 600 * (i + 1);
+    const std::int32_t period = 300 + r[i] % 201;
+    expectedWrites.emplace_back(at, period);
+    // Each rewrite restarts the countdown, so the tick comes one new period after it.
+    expectedClears.push_back(at + period);
+  }
+  expectedWrites.resize(11);
+  d.periodWrites.resize(std::min<std::size_t>(d.periodWrites.size(), 11));
+  EXPECT_EQ(d.periodWrites, expectedWrites);
+  clearedAt.resize(std::min<std::size_t>(clearedAt.size(), 10));
+  EXPECT_EQ(clearedAt, expectedClears);
+}
+
+TEST(ControlWindow, RandomPaceOnlyUnderTheStartedCaptionWithTheBoxChecked) {
+  Desk d;
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.PressF4();
+  d.clock.AdvanceMs(1800);  // box unchecked: the pace stays
+  EXPECT_EQ(d.periodWrites.size(), 1u);
+
+  d.window.OnCheckBoxClicked(Control::选择框3);
+  // 按钮7 stops the run under the started caption; the random pace starts it again.
+  d.window.ToggleTestTimer();
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  d.clock.AdvanceMs(600);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 300 + 41);
+
+  // Another caption (here: a tick without a pair wrote "1") ends the rewrites.
+  d.controls.SetStatusCaption("1");
+  const std::size_t writes = d.periodWrites.size();
+  d.clock.AdvanceMs(1200);
+  EXPECT_EQ(d.periodWrites.size(), writes);
+}
+
+TEST(ControlWindow, EveryWindowStartsTheRandomSequenceAfresh) {
+  for (int run = 0; run < 2; ++run) {
+    Desk d;
+    d.AddGame(PairRows(1));
+    d.window.OnCreated();
+    d.window.OnCheckBoxClicked(Control::选择框3);
+    d.PressF4();
+    d.clock.AdvanceMs(600);
+    EXPECT_EQ(d.controls.Period(Control::时钟1), 341) << run;
+  }
+}
+
+TEST(ControlWindow, TestButtonTogglesOnlyTheClearingTimer) {
+  Desk d;
+  for (std::int32_t expected : {1000, 0, 1000, 0}) {
+    d.window.ToggleTestTimer();
+    EXPECT_EQ(d.controls.Period(Control::时钟1), expected);
+    EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), expected);
+    EXPECT_EQ(d.controls.StatusCaption(), "澜犀连连看");
+    EXPECT_TRUE(d.PaceControlsEnabled(true));
+  }
+}
+
+TEST(ControlWindow, CheckBoxesToggleAndOnlyCheckingTheRandomPaceWarns) {
+  Desk d;
+  d.window.OnCheckBoxClicked(Control::选择框3);
+  ASSERT_EQ(d.services.boxes.size(), 1u);
+  EXPECT_EQ(d.services.boxes[0].text, "此功能开启后会随机消除速度，但不赞成你开启本功能！");
+  EXPECT_EQ(d.services.boxes[0].title, "信息：");
+  EXPECT_EQ(d.services.boxes[0].style, 0x40u | 0x2000u);
+  d.window.OnCheckBoxClicked(Control::选择框3);
+  EXPECT_FALSE(d.controls.Checked(Control::选择框3));
+  EXPECT_EQ(d.services.boxes.size(), 1u);
+
+  d.window.OnCheckBoxClicked(Control::选择框1);
+  d.window.OnCheckBoxClicked(Control::选择框2);
+  EXPECT_TRUE(d.controls.Checked(Control::选择框1));
+  EXPECT_FALSE(d.controls.Checked(Control::选择框2));
+  d.window.OnCheckBoxClicked(Control::按钮3);  // not a check box
+  EXPECT_FALSE(d.controls.Checked(Control::按钮3));
+  EXPECT_EQ(d.services.boxes.size(), 1u);
+}
+
+TEST(ControlWindow, HiddenButtonsCaptureAndAnalyseOneStepAtATime) {
+  Desk d;
+  const WindowHandle game = d.AddGame(PairRows(1));
+  d.window.CaptureBoardButton();
+  EXPECT_EQ(d.os.snapshotCount, 1);
+  EXPECT_EQ(d.state->game.Window(), game);
+  EXPECT_EQ(TilesLeft(d.state->grid), 0);  // not analysed yet
+  d.window.AnalyseBoardButton();
+  EXPECT_EQ(TilesLeft(d.state->grid), 18);
+  EXPECT_EQ(d.os.snapshotCount, 1);
+}
+
+TEST(SharedState, EndOfRunReleasesAfterTheWorkersHaveEnded) {
+  Desk d;
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.PressF4();
+  ProgramState& s = *d.state;
+  ASSERT_FALSE(s.grid.At(1).sample.empty());
+  ASSERT_FALSE(s.grid.emptyReference.empty());
+  ASSERT_FALSE(s.captureBitmap.Empty());
+
+  bool workersEnded = false;
+  EndProgramRun(s, d.os, [&] {
+    // Waits in progress are told to end before the workers are waited for, and the state is
+    // still whole while they wind down.
+    EXPECT_TRUE(d.os.ShutdownRequested());
+    EXPECT_FALSE(s.grid.At(1).sample.empty());
+    EXPECT_EQ(s.game.Rect(), Desk::kGameRect);
+    workersEnded = true;
+  });
+  EXPECT_TRUE(workersEnded);
+  for (const BoardCell& cell : s.grid.cells) EXPECT_TRUE(cell.sample.empty());
+  EXPECT_TRUE(s.grid.emptyReference.empty());
+  EXPECT_TRUE(s.captureBitmap.Empty());
+  EXPECT_EQ(s.game.Rect(), ScreenRect{});
+}
+
+TEST(SharedState, EveryRunStartsFromTheSameState) {
+  auto s = InitSharedState();
+  EXPECT_EQ(s->grid.kindCounter, 0);
+  EXPECT_TRUE(s->grid.emptyReference.empty());
+  for (const BoardCell& cell : s->grid.cells) {
+    EXPECT_EQ(cell.kind, 0);
+    EXPECT_TRUE(cell.sample.empty());
+  }
+  EXPECT_EQ(s->game.Rect(), ScreenRect{});
+  EXPECT_EQ(s->game.Window(), 0u);
+  EXPECT_EQ(s->game.NoPairCount(), 0);
+  EXPECT_TRUE(s->captureBitmap.Empty());
+  EXPECT_EQ(s->controls.StatusCaption(), "澜犀连连看");
+}
+
+}  // namespace
+}  // namespace lanxi
