@@ -3,6 +3,9 @@
 // It never changes what the programs do; lanxi.exe is the unchanged release build.
 //
 //   lanxi_bench_win.exe --out FILE    (the programs are found beside this one)
+//
+// Starting the programs, finding their windows and controls and pressing keys come from the
+// end-to-end tests' support library; what is its own here is the clock of its timings.
 #include <windows.h>
 // psapi.h builds on windows.h.
 #include <psapi.h>
@@ -12,30 +15,48 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/bench_boards.h"
-#include "bench/desktop_win.h"
 #include "bench/trim_counting_os.h"
 #include "board/board_capture.h"
 #include "game/game_window.h"
+#include "game/screen_probes.h"
 #include "input/tile_clicks.h"
 #include "os/os_win.h"
-#include "practice/log_reader.h"
 #include "player/clearing_tick.h"
 #include "player/control_model.h"
-#include "game/screen_probes.h"
+#include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/lanxi_program.h"
+#include "tests/e2e/support/practice_game.h"
 
 namespace lanxi::bench {
 namespace {
 
-const std::wstring kGameTitle = Wide(std::string(kGameWindowTitle));
-const std::wstring kPlayerTitle = L"澜犀连连看";
-const std::wstring kNoticeTitle = L"2秒后阅读完毕自动消失";
-const std::wstring kRunStarted = L"已经开始自动点击";
-const std::wstring kRunEnded = L"已结束当前点击";
+using e2e::LanxiProgram;
+using e2e::PracticeGame;
+using e2e::PressAndReleaseKey;
+using e2e::StoredWindowText;
+using e2e::WaitUntil;
+
+const std::string kRunStarted = "已经开始自动点击";
+const std::string kRunEnded = "已结束当前点击";
+
+// The game log's clock (the performance counter, as the game stamps its events) in
+// fractional milliseconds: the timings here go below a millisecond.
+double NowMs() {
+  static const double ticksPerMs = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart) / 1000.0;
+  }();
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / ticksPerMs;
+}
 
 struct Results {
   std::map<std::string, double> numbers;
@@ -92,13 +113,6 @@ double MedianMicros(int warm, int runs, F&& call) {
   return Median(times);
 }
 
-std::wstring ExeDirectory() {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p = path;
-  return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
 // The real period of a 1 ms timer: Windows raises periods below 10 ms to 10 ms.
 void MeasureTimerPeriod(Results& r) {
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, nullptr);
@@ -126,48 +140,39 @@ void MeasureTick(WinOs& os, Results& r) {
   r.numbers["trim_us"] = MedianMicros(10, 500, [&] { os.TrimWorkingSet(); });
 }
 
-struct Game {
-  Process process;
-  HWND window;
-};
-
-std::optional<Game> StartGame(const std::wstring& arguments, Results& r) {
-  std::optional<Process> p = Process::Start(ExeDirectory() + L"kyodaiRPG.exe", arguments);
-  if (!p) {
-    r.Note("kyodaiRPG.exe did not start");
-    return std::nullopt;
-  }
-  HWND window = nullptr;
-  WaitUntil([&] { return (window = FindProcessWindow(p->id(), kGameTitle)) != nullptr; }, 20000,
-            20);
-  if (!window) {
-    r.Note("the practice game's window did not appear");
-    return std::nullopt;
+// The practice game started with these arguments (and a log of its own), its window up.
+std::unique_ptr<PracticeGame> StartGame(const std::vector<std::string>& arguments, Results& r) {
+  std::string error;
+  std::unique_ptr<PracticeGame> game = PracticeGame::Launch(arguments, &error);
+  if (!game) {
+    r.Note(error);
+    return nullptr;
   }
   ::Sleep(500);  // painted
-  return Game{std::move(*p), window};
+  return game;
 }
+
+HWND WindowOf(const PracticeGame& game) { return reinterpret_cast<HWND>(game.Window()); }
 
 // One probe of the watch loop against one whole-window snapshot, on the game in play.
 void MeasureProbe(WinOs& os, Results& r) {
-  std::optional<Game> g = StartGame(L"--layout=full --start=play", r);
+  const std::unique_ptr<PracticeGame> g = StartGame({"--layout=full", "--start=play"}, r);
   if (!g) return;
-  const WindowHandle window = FromHwnd(g->window);
+  const WindowHandle window = FromHwnd(WindowOf(*g));
   GameWindowState game;
   game.SetWindow(window);
-  ControlModel controls;
-  ScreenProbes probes(os, game, controls);
+  ScreenProbes probes(os);
   bool inProgress = false;
-  WaitUntil([&] { return inProgress = probes.ProbeInProgressScreen(); }, 5000, 50);
+  WaitUntil([&] { return inProgress = probes.InProgressScreen(window); }, 5000, 50);
   r.flags["probe_in_progress"] = inProgress;
   // Taken in turns, so that both see the same load of the machine.
   std::size_t bytes = 0;
   std::vector<double> snapshots, probeRuns;
-  probes.ProbeInProgressScreen();
+  probes.InProgressScreen(window);
   os.SnapshotWindow(window);
   for (int i = 0; i < 30; ++i) {
     snapshots.push_back(MedianMicros(0, 1, [&] { bytes = os.SnapshotWindow(window).size(); }));
-    probeRuns.push_back(MedianMicros(0, 9, [&] { probes.ProbeInProgressScreen(); }));
+    probeRuns.push_back(MedianMicros(0, 9, [&] { probes.InProgressScreen(window); }));
   }
   r.numbers["snapshot_us"] = Median(snapshots);
   r.numbers["snapshot_bytes"] = static_cast<double>(bytes);
@@ -195,43 +200,28 @@ void MeasureProbe(WinOs& os, Results& r) {
   // The parts of a clearing tick that are not the search: its clicks and the pause between
   // them. The clicks go to an empty spot of the game's side panel, which ignores them.
   RECT rect;
-  ::GetWindowRect(g->window, &rect);
+  ::GetWindowRect(WindowOf(*g), &rect);
   r.numbers["click_us"] =
       MedianMicros(2, 20, [&] { ClickAtScreenPoint(os, rect.left + 700, rect.top + 400); });
   r.numbers["sleep10_us"] = MedianMicros(2, 20, [&] { os.Sleep(10); });
 }
 
-struct Player {
-  Process process;
-  HWND window;
-};
-
-std::optional<Player> StartPlayer(Results& r) {
-  std::optional<Process> p = Process::Start(ExeDirectory() + L"lanxi.exe", L"");
-  if (!p) {
-    r.Note("lanxi.exe did not start");
+// lanxi.exe with its start-up notice gone (F4 is registered only then).
+std::optional<LanxiProgram> StartPlayer(Results& r) {
+  LanxiProgram player;
+  if (!player.Start()) {
+    r.Note(player.program ? "lanxi.exe's window or start-up notice did not come and go"
+                          : "lanxi.exe did not start");
     return std::nullopt;
-  }
-  HWND window = nullptr;
-  WaitUntil([&] { return (window = FindProcessWindow(p->id(), kPlayerTitle)) != nullptr; }, 20000,
-            20);
-  if (!window) {
-    r.Note("lanxi.exe's window did not appear");
-    return std::nullopt;
-  }
-  // F4 is registered once the start-up notice has closed.
-  WaitUntil([&] { return FindProcessWindow(p->id(), kNoticeTitle) != nullptr; }, 3000, 10);
-  if (!WaitUntil([&] { return FindProcessWindow(p->id(), kNoticeTitle) == nullptr; }, 6000, 10)) {
-    r.Note("the start-up notice did not close");
   }
   ::Sleep(300);
-  return Player{std::move(*p), window};
+  return player;
 }
 
 // F4 until the caption reads `caption`; the milliseconds it took, or -1. With `watched`,
 // also when that control's enabled state first changed (*changedMs): the handler changes
 // the pace controls right after its capture and analysis, and the caption last.
-double PressF4Until(HWND player, const std::wstring& caption, HWND watched = nullptr,
+double PressF4Until(HWND player, const std::string& caption, HWND watched = nullptr,
                     double* changedMs = nullptr) {
   const bool enabledBefore = watched && ::IsWindowEnabled(watched);
   const double start = NowMs();
@@ -242,7 +232,7 @@ double PressF4Until(HWND player, const std::wstring& caption, HWND watched = nul
         if (changedMs && *changedMs < 0 && (::IsWindowEnabled(watched) != FALSE) != enabledBefore) {
           *changedMs = NowMs() - start;
         }
-        if (WindowText(player) != caption) return false;
+        if (StoredWindowText(player) != caption) return false;
         seen = NowMs();
         return true;
       },
@@ -250,20 +240,17 @@ double PressF4Until(HWND player, const std::wstring& caption, HWND watched = nul
   return seen < 0 ? -1 : seen - start;
 }
 
-void MeasureF4(WinOs& os, Player& player, Results& r) {
-  std::optional<Game> g = StartGame(L"--layout=full --start=play", r);
+void MeasureF4(WinOs& os, LanxiProgram& player, Results& r) {
+  const std::unique_ptr<PracticeGame> g = StartGame({"--layout=full", "--start=play"}, r);
   if (!g) return;
-  const WindowHandle gameWindow = FromHwnd(g->window);
+  const WindowHandle gameWindow = FromHwnd(WindowOf(*g));
   // A run stopped by F4 stays stopped (else the player presses F4 again by itself).
-  const HWND keepRunning = FindChild(player.window, L"Button", L"防止断链");
-  if (keepRunning) {
-    ::PostMessageW(keepRunning, BM_CLICK, 0, 0);
-    WaitUntil([&] { return ::SendMessageW(keepRunning, BM_GETCHECK, 0, 0) == BST_UNCHECKED; },
-              3000);
+  if (player.Control("防止断链")) {
+    player.SetChecked("防止断链", false);
   } else {
     r.Note("no 防止断链 check box found on lanxi.exe");
   }
-  const HWND instant = FindChild(player.window, L"Button", L"秒杀");
+  const HWND instant = player.Control("秒杀");
   std::vector<double> starts, stops, snapshots, controlsChanged;
   for (int i = 0; i < 9; ++i) {
     // The baseline of this press: one bare snapshot of the same window just before it.
@@ -292,13 +279,6 @@ void MeasureF4(WinOs& os, Player& player, Results& r) {
   r.numbers["f4_presses"] = static_cast<double>(starts.size());
 }
 
-std::string ReadFileText(const std::wstring& path) {
-  std::ifstream in{std::filesystem::path(path), std::ios::binary};
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct ProcessMetrics {
   SIZE_T workingSet = 0;
   SIZE_T peakWorkingSet = 0;
@@ -320,25 +300,18 @@ ProcessMetrics MetricsOf(HANDLE process) {
 }
 
 // The practice board that the player's order clears completely, at pace 1.
-void MeasureFullClear(Player& player, const std::wstring& logPath, Results& r) {
-  std::optional<Game> g =
-      StartGame(L"--layout=clearable --seed=1 --start=play --log=\"" + logPath + L"\"", r);
+void MeasureFullClear(LanxiProgram& player, Results& r) {
+  const std::unique_ptr<PracticeGame> g =
+      StartGame({"--layout=clearable", "--seed=1", "--start=play"}, r);
   if (!g) return;
-  const HWND instant = FindChild(player.window, L"Button", L"秒杀");
-  const HWND pace = FindChild(player.window, L"Edit", L"1000");
-  if (!instant || !pace) {
-    r.Note("no 秒杀 button or pace box found on lanxi.exe");
-    return;
-  }
-  ::PostMessageW(instant, BM_CLICK, 0, 0);
-  if (!WaitUntil([&] { return ControlText(pace) == L"1"; }, 3000)) {
+  if (!player.SetInstantPace()) {
     r.Note("秒杀 did not set the pace to 1");
     return;
   }
 
   ProcessMetrics most;
   auto sample = [&] {
-    const ProcessMetrics m = MetricsOf(player.process.handle());
+    const ProcessMetrics m = MetricsOf(player.program->handle());
     most.workingSet = std::max(most.workingSet, m.workingSet);
     most.peakWorkingSet = std::max(most.peakWorkingSet, m.peakWorkingSet);
     most.gdi = std::max(most.gdi, m.gdi);
@@ -350,7 +323,7 @@ void MeasureFullClear(Player& player, const std::wstring& logPath, Results& r) {
   double started = -1;
   WaitUntil(
       [&] {
-        if (WindowText(player.window) != kRunStarted) return false;
+        if (StoredWindowText(player.window) != kRunStarted) return false;
         started = NowMs();
         return true;
       },
@@ -360,21 +333,17 @@ void MeasureFullClear(Player& player, const std::wstring& logPath, Results& r) {
   double noPair = -1;
   WaitUntil(
       [&] {
-        if (WindowText(player.window) != L"1") return false;
+        if (StoredWindowText(player.window) != "1") return false;
         noPair = NowMs();
         return true;
       },
       60000, 1);
-  std::vector<practice::LogRecord> log;
-  auto countOf = [&](const std::string& event) {
-    return std::count_if(log.begin(), log.end(),
-                         [&](const practice::LogRecord& e) { return e.event == event; });
-  };
+  std::vector<e2e::LogRecord> log;
   const bool won = WaitUntil(
       [&] {
         sample();
-        log = practice::ParseLog(ReadFileText(logPath));
-        return countOf("won") > 0;
+        log = g->Log();
+        return e2e::CountEvents(log, "won") > 0;
       },
       60000, 50);
   sample();
@@ -382,7 +351,7 @@ void MeasureFullClear(Player& player, const std::wstring& logPath, Results& r) {
 
   double firstPair = -1, lastPair = -1;
   int pairs = 0;
-  for (const practice::LogRecord& e : log) {
+  for (const e2e::LogRecord& e : log) {
     if (e.event != "pair") continue;
     if (firstPair < 0) firstPair = static_cast<double>(e.t);
     lastPair = static_cast<double>(e.t);
@@ -390,7 +359,7 @@ void MeasureFullClear(Player& player, const std::wstring& logPath, Results& r) {
   }
   r.flags["clear_complete"] = won;
   r.numbers["clear_pairs"] = pairs;
-  r.numbers["clear_refused"] = static_cast<double>(countOf("refused"));
+  r.numbers["clear_refused"] = e2e::CountEvents(log, "refused");
   if (started >= 0 && pairs > 0) {
     // The run's first tick comes one period after it starts: from there on, the floor.
     r.numbers["clear_ms"] = lastPair - started;
@@ -416,7 +385,6 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring out = L"windows.json";
   for (int i = 1; i + 1 < argc; ++i)
     if (std::wstring(argv[i]) == L"--out") out = argv[i + 1];
-  const std::wstring logPath = out.substr(0, out.find_last_of(L"\\/") + 1) + L"practice-clear.log";
 
   Results r;
   lanxi::WinOs os;
@@ -428,11 +396,11 @@ int wmain(int argc, wchar_t** argv) {
   MeasureProbe(os, r);
   std::printf("snapshot %.0f us, probe %.0f us\n", r.numbers["snapshot_us"], r.numbers["probe_us"]);
   std::fflush(stdout);
-  if (std::optional<Player> player = StartPlayer(r)) {
+  if (std::optional<LanxiProgram> player = StartPlayer(r)) {
     MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);
     std::fflush(stdout);
-    MeasureFullClear(*player, logPath, r);
+    MeasureFullClear(*player, r);
     std::printf("full clear %.0f ms, %.0f pairs\n", r.numbers["clear_ms"],
                 r.numbers["clear_pairs"]);
   }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include "base/little_endian.h"
+
 namespace lanxi {
 
 namespace {
@@ -14,22 +16,6 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::uint64_t kMaxBmpLength = std::numeric_limits<std::uint32_t>::max();
-
-std::uint16_t Read16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t Read32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void Write16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Write32(std::uint8_t* p, std::uint32_t v) {
-  Write16(p, v);
-  Write16(p + 2, v >> 16);
-}
 
 bool AcceptedDepth(int depth) {
   return depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
@@ -90,11 +76,11 @@ bool Bitmap::Create(std::int32_t width, std::int32_t height, std::int16_t depth,
     return false;
   }
   std::uint8_t* h = header_.data();
-  Write32(h, kInfoHeaderSize);
-  Write32(h + 4, static_cast<std::uint32_t>(width));
-  Write32(h + 8, static_cast<std::uint32_t>(height));
-  Write16(h + 12, 1);
-  Write16(h + 14, static_cast<std::uint32_t>(depth));
+  WriteLe32(h, kInfoHeaderSize);
+  WriteLe32(h + 4, static_cast<std::uint32_t>(width));
+  WriteLe32(h + 8, static_cast<std::uint32_t>(height));
+  WriteLe16(h + 12, 1);
+  WriteLe16(h + 14, static_cast<std::uint32_t>(depth));
   for (std::uint32_t i = 0; i < entries; ++i) {
     const std::uint32_t c = FixedTableColour(depth, i);
     colourTable_[4 * i] = static_cast<std::uint8_t>(Blue(c));
@@ -128,29 +114,29 @@ bool Bitmap::LoadInto(std::span<const std::uint8_t> bytes) {
   if (length < kFileHeaderSize + kInfoHeaderSize) return false;
   const std::uint8_t* b = bytes.data();
   if (b[0] != 'B' || b[1] != 'M') return false;
-  if (Read32(b + 2) > length) return false;
+  if (ReadLe32(b + 2) > length) return false;
 
   // The information header, widened to the 40-byte form when it is the old core header.
   std::array<std::uint8_t, kInfoHeaderSize> info{};
-  const std::uint32_t infoSize = Read32(b + 14);
+  const std::uint32_t infoSize = ReadLe32(b + 14);
   std::uint64_t entrySize = 4;
   if (infoSize == kInfoHeaderSize) {
     std::memcpy(info.data(), b + kFileHeaderSize, kInfoHeaderSize);
   } else if (infoSize == kCoreHeaderSize) {
-    Write32(info.data(), kInfoHeaderSize);
-    Write32(info.data() + 4, Read16(b + 18));
-    Write32(info.data() + 8, Read16(b + 20));
-    Write16(info.data() + 12, Read16(b + 22));
-    Write16(info.data() + 14, Read16(b + 24));
+    WriteLe32(info.data(), kInfoHeaderSize);
+    WriteLe32(info.data() + 4, ReadLe16(b + 18));
+    WriteLe32(info.data() + 8, ReadLe16(b + 20));
+    WriteLe16(info.data() + 12, ReadLe16(b + 22));
+    WriteLe16(info.data() + 14, ReadLe16(b + 24));
     entrySize = 3;
   } else {
     return false;
   }
-  const std::int32_t width = static_cast<std::int32_t>(Read32(info.data() + 4));
-  const std::int32_t height = static_cast<std::int32_t>(Read32(info.data() + 8));
-  const int depth = Read16(info.data() + 14);
-  const std::uint32_t compression = Read32(info.data() + 16);
-  const std::uint32_t coloursUsed = Read32(info.data() + 32);
+  const std::int32_t width = static_cast<std::int32_t>(ReadLe32(info.data() + 4));
+  const std::int32_t height = static_cast<std::int32_t>(ReadLe32(info.data() + 8));
+  const int depth = ReadLe16(info.data() + 14);
+  const std::uint32_t compression = ReadLe32(info.data() + 16);
+  const std::uint32_t coloursUsed = ReadLe32(info.data() + 32);
   if (!AcceptedDepth(depth) || compression != 0) return false;
   // Top-down rows (negative height) are not supported; an image has at least one pixel.
   if (width < 1 || height < 1) return false;
@@ -159,7 +145,7 @@ bool Bitmap::LoadInto(std::span<const std::uint8_t> bytes) {
   const std::uint64_t tableStart = kFileHeaderSize + infoSize;
   if (tableStart + entries * entrySize > length) return false;
 
-  const std::uint64_t offset = Read32(b + 10);
+  const std::uint64_t offset = ReadLe32(b + 10);
   if (offset >= length) return false;
   const std::uint64_t stride = StrideOf(width, depth);
   const std::uint64_t available = length - offset;
@@ -195,8 +181,8 @@ Bytes Bitmap::ToBmpBytes() const {
   std::uint8_t* o = out.data();
   o[0] = 'B';
   o[1] = 'M';
-  Write32(o + 2, static_cast<std::uint32_t>(out.size()));
-  Write32(o + 10, static_cast<std::uint32_t>(offset));
+  WriteLe32(o + 2, static_cast<std::uint32_t>(out.size()));
+  WriteLe32(o + 10, static_cast<std::uint32_t>(offset));
   std::memcpy(o + kFileHeaderSize, header_.data(), kInfoHeaderSize);
   if (!colourTable_.empty()) {
     std::memcpy(o + kFileHeaderSize + kInfoHeaderSize, colourTable_.data(), colourTable_.size());
@@ -246,7 +232,7 @@ std::uint32_t Bitmap::GetPixel(std::int32_t x, std::int32_t y) const {
     case 32:
       return Colour(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
     case 16: {
-      const std::uint32_t w = Read16(row + 2 * x);
+      const std::uint32_t w = ReadLe16(row + 2 * x);
       return Colour(((w >> 10) & 31) * 8, ((w >> 5) & 31) * 8, (w & 31) * 8);
     }
     case 8:
@@ -276,7 +262,7 @@ bool Bitmap::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t colour) {
       row[4 * x + 2] = r;
       return true;
     case 16:
-      Write16(row + 2 * x, ((r / 8u) << 10) | ((g / 8u) << 5) | (b / 8u));
+      WriteLe16(row + 2 * x, ((r / 8u) << 10) | ((g / 8u) << 5) | (b / 8u));
       return true;
     default:
       break;

@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
-namespace lanxi {
+#include "base/little_endian.h"
 
-namespace {
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  Put16(b, at, v);
-  Put16(b, at + 2, v >> 16);
-}
-}  // namespace
+namespace lanxi {
 
 Bytes MakeSnapshotBmp(int width, int height, std::span<const std::uint8_t> bottomUpRows) {
   const std::uint32_t imageSize =
@@ -22,14 +13,14 @@ Bytes MakeSnapshotBmp(int width, int height, std::span<const std::uint8_t> botto
   Bytes b(kSnapshotHeaderSize + imageSize, 0);
   b[0] = 'B';
   b[1] = 'M';
-  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
-  Put32(b, 10, kSnapshotHeaderSize);
-  Put32(b, 14, 40);
-  Put32(b, 18, static_cast<std::uint32_t>(width));
-  Put32(b, 22, static_cast<std::uint32_t>(height));
-  Put16(b, 26, 1);
-  Put16(b, 28, 24);
-  Put32(b, 34, imageSize);
+  WriteLe32(b, 2, static_cast<std::uint32_t>(b.size()));
+  WriteLe32(b, 10, kSnapshotHeaderSize);
+  WriteLe32(b, 14, 40);
+  WriteLe32(b, 18, static_cast<std::uint32_t>(width));
+  WriteLe32(b, 22, static_cast<std::uint32_t>(height));
+  WriteLe16(b, 26, 1);
+  WriteLe16(b, 28, 24);
+  WriteLe32(b, 34, imageSize);
   std::copy(bottomUpRows.begin(), bottomUpRows.end(), b.begin() + kSnapshotHeaderSize);
   return b;
 }

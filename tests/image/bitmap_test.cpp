@@ -8,40 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
+
 namespace lanxi {
 namespace {
 
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  Put16(b, at, v);
-  Put16(b, at + 2, v >> 16);
-}
-std::uint32_t Get32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-
 // A BMP file with a 40-byte information header: the given colour table (4 bytes an entry)
-// and pixel rows follow the headers directly.
+// and pixel rows follow the headers directly. The loader's independent oracle, not the
+// player's snapshot writer: it writes forms the player never does (colour tables, other
+// depths, odd sizes and fields), so it lays the fields out itself.
 Bytes MakeBmp(std::int32_t width, std::int32_t height, std::uint16_t depth, const Bytes& table,
               const Bytes& rows, std::uint32_t coloursUsed = 0, std::uint32_t imageSize = 0,
               std::int32_t resolution = 0) {
   Bytes b(54 + table.size() + rows.size(), 0);
   b[0] = 'B';
   b[1] = 'M';
-  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
-  Put32(b, 10, static_cast<std::uint32_t>(54 + table.size()));
-  Put32(b, 14, 40);
-  Put32(b, 18, static_cast<std::uint32_t>(width));
-  Put32(b, 22, static_cast<std::uint32_t>(height));
-  Put16(b, 26, 1);
-  Put16(b, 28, depth);
-  Put32(b, 34, imageSize);
-  Put32(b, 38, static_cast<std::uint32_t>(resolution));
-  Put32(b, 42, static_cast<std::uint32_t>(resolution));
-  Put32(b, 46, coloursUsed);
+  WriteLe32(b, 2, static_cast<std::uint32_t>(b.size()));
+  WriteLe32(b, 10, static_cast<std::uint32_t>(54 + table.size()));
+  WriteLe32(b, 14, 40);
+  WriteLe32(b, 18, static_cast<std::uint32_t>(width));
+  WriteLe32(b, 22, static_cast<std::uint32_t>(height));
+  WriteLe16(b, 26, 1);
+  WriteLe16(b, 28, depth);
+  WriteLe32(b, 34, imageSize);
+  WriteLe32(b, 38, static_cast<std::uint32_t>(resolution));
+  WriteLe32(b, 42, static_cast<std::uint32_t>(resolution));
+  WriteLe32(b, 46, coloursUsed);
   std::copy(table.begin(), table.end(), b.begin() + 54);
   std::copy(rows.begin(), rows.end(), b.begin() + 54 + static_cast<std::ptrdiff_t>(table.size()));
   return b;
@@ -61,13 +53,13 @@ TEST(Bitmap, CreatedTileSampleSerialisesToTheExact2454Bytes) {
   Bytes expected(2454, 0);
   expected[0] = 'B';
   expected[1] = 'M';
-  Put32(expected, 2, 2454);
-  Put32(expected, 10, 54);
-  Put32(expected, 14, 40);
-  Put32(expected, 18, 26);
-  Put32(expected, 22, 30);
-  Put16(expected, 26, 1);
-  Put16(expected, 28, 24);
+  WriteLe32(expected, 2, 2454);
+  WriteLe32(expected, 10, 54);
+  WriteLe32(expected, 14, 40);
+  WriteLe32(expected, 18, 26);
+  WriteLe32(expected, 22, 30);
+  WriteLe16(expected, 26, 1);
+  WriteLe16(expected, 28, 24);
   EXPECT_EQ(s.ToBmpBytes(), expected);
   EXPECT_EQ(s.BitDepth(), 24);
   EXPECT_EQ(s.Stride(), 80);
@@ -105,9 +97,9 @@ TEST(Bitmap, FileHeaderIsRebuiltAndInformationHeaderKept) {
   // A file whose own header says a wrong total length and a gap before the pixels.
   Bytes file = ReferenceBmp4x3();
   file.insert(file.begin() + 54, {0xAA, 0xBB});
-  Put32(file, 2, 60);  // not larger than the length: accepted
-  Put32(file, 6, 0x01020304);
-  Put32(file, 10, 56);
+  WriteLe32(file, 2, 60);  // not larger than the length: accepted
+  WriteLe32(file, 6, 0x01020304);
+  WriteLe32(file, 10, 56);
   Bitmap b;
   ASSERT_TRUE(b.LoadBmpBytes(file));
   EXPECT_EQ(b.ToBmpBytes(), ReferenceBmp4x3());
@@ -208,39 +200,39 @@ TEST(Bitmap, MalformedBmpBytesAreRejectedWithoutReadingOutside) {
       {"empty", {}},
       {"shorter than 54", Bytes(good.begin(), good.begin() + 53)},
       {"not BM", with([](Bytes& b) { b[1] = 'N'; })},
-      {"file size above length", with([](Bytes& b) { Put32(b, 2, 91); })},
-      {"header size 108", with([](Bytes& b) { Put32(b, 14, 108); })},
-      {"header size 0", with([](Bytes& b) { Put32(b, 14, 0); })},
-      {"depth 7", with([](Bytes& b) { Put16(b, 28, 7); })},
-      {"depth 0", with([](Bytes& b) { Put16(b, 28, 0); })},
-      {"compressed", with([](Bytes& b) { Put32(b, 30, 1); })},
-      {"negative height", with([](Bytes& b) { Put32(b, 22, static_cast<std::uint32_t>(-3)); })},
-      {"zero width", with([](Bytes& b) { Put32(b, 18, 0); })},
-      {"negative width", with([](Bytes& b) { Put32(b, 18, 0x80000000u); })},
+      {"file size above length", with([](Bytes& b) { WriteLe32(b, 2, 91); })},
+      {"header size 108", with([](Bytes& b) { WriteLe32(b, 14, 108); })},
+      {"header size 0", with([](Bytes& b) { WriteLe32(b, 14, 0); })},
+      {"depth 7", with([](Bytes& b) { WriteLe16(b, 28, 7); })},
+      {"depth 0", with([](Bytes& b) { WriteLe16(b, 28, 0); })},
+      {"compressed", with([](Bytes& b) { WriteLe32(b, 30, 1); })},
+      {"negative height", with([](Bytes& b) { WriteLe32(b, 22, static_cast<std::uint32_t>(-3)); })},
+      {"zero width", with([](Bytes& b) { WriteLe32(b, 18, 0); })},
+      {"negative width", with([](Bytes& b) { WriteLe32(b, 18, 0x80000000u); })},
       {"pixel data one byte short", Bytes(good.begin(), good.end() - 1)},
-      {"offset at the end", with([](Bytes& b) { Put32(b, 10, 90); })},
-      {"offset far outside", with([](Bytes& b) { Put32(b, 10, 0xFFFFFFF0u); })},
-      {"offset leaves too few rows", with([](Bytes& b) { Put32(b, 10, 58); })},
-      {"huge width", with([](Bytes& b) { Put32(b, 18, 0x7FFFFFFF); })},
-      {"huge height", with([](Bytes& b) { Put32(b, 22, 0x7FFFFFFF); })},
+      {"offset at the end", with([](Bytes& b) { WriteLe32(b, 10, 90); })},
+      {"offset far outside", with([](Bytes& b) { WriteLe32(b, 10, 0xFFFFFFF0u); })},
+      {"offset leaves too few rows", with([](Bytes& b) { WriteLe32(b, 10, 58); })},
+      {"huge width", with([](Bytes& b) { WriteLe32(b, 18, 0x7FFFFFFF); })},
+      {"huge height", with([](Bytes& b) { WriteLe32(b, 22, 0x7FFFFFFF); })},
       {"huge width and height at 32 bits", with([](Bytes& b) {
-         Put32(b, 18, 0x7FFFFFFF);
-         Put32(b, 22, 0x7FFFFFFF);
-         Put16(b, 28, 32);
+         WriteLe32(b, 18, 0x7FFFFFFF);
+         WriteLe32(b, 22, 0x7FFFFFFF);
+         WriteLe16(b, 28, 32);
        })},
-      {"colour count past the input", with([](Bytes& b) { Put32(b, 46, 0xFFFFFFFFu); })},
+      {"colour count past the input", with([](Bytes& b) { WriteLe32(b, 46, 0xFFFFFFFFu); })},
       {"8-bit colour table cut short", MakeBmp(4, 1, 8, Bytes(100, 0), Bytes(4, 0))},
       {"core header cut short",
        [] {
          Bytes b(54, 0);
          b[0] = 'B';
          b[1] = 'M';
-         Put32(b, 14, 12);
-         Put16(b, 18, 2);
-         Put16(b, 20, 2);
-         Put16(b, 22, 1);
-         Put16(b, 24, 8);  // 256 three-byte entries do not fit
-         Put32(b, 10, 50);
+         WriteLe32(b, 14, 12);
+         WriteLe16(b, 18, 2);
+         WriteLe16(b, 20, 2);
+         WriteLe16(b, 22, 1);
+         WriteLe16(b, 24, 8);  // 256 three-byte entries do not fit
+         WriteLe32(b, 10, 50);
          return b;
        }()},
   };
@@ -258,12 +250,12 @@ TEST(Bitmap, CoreHeaderIsWidenedAndItsColourTableToo) {
   Bytes b(14 + 12 + 256 * 3 + 4, 0);
   b[0] = 'B';
   b[1] = 'M';
-  Put32(b, 10, 14 + 12 + 256 * 3);
-  Put32(b, 14, 12);
-  Put16(b, 18, 2);
-  Put16(b, 20, 1);
-  Put16(b, 22, 1);
-  Put16(b, 24, 8);
+  WriteLe32(b, 10, 14 + 12 + 256 * 3);
+  WriteLe32(b, 14, 12);
+  WriteLe16(b, 18, 2);
+  WriteLe16(b, 20, 1);
+  WriteLe16(b, 22, 1);
+  WriteLe16(b, 24, 8);
   b[26 + 3] = 0x11;  // entry 1: blue 0x11, green 0x22, red 0x33
   b[26 + 4] = 0x22;
   b[26 + 5] = 0x33;
@@ -274,13 +266,13 @@ TEST(Bitmap, CoreHeaderIsWidenedAndItsColourTableToo) {
   EXPECT_EQ(bitmap.GetPixel(1, 0), 0u);
   const Bytes out = bitmap.ToBmpBytes();
   ASSERT_EQ(out.size(), 54u + 1024 + 4);
-  EXPECT_EQ(Get32(out, 10), 54u + 1024);
+  EXPECT_EQ(ReadLe32(out, 10), 54u + 1024);
   Bytes header(40, 0);
-  Put32(header, 0, 40);
-  Put32(header, 4, 2);
-  Put32(header, 8, 1);
-  Put16(header, 12, 1);
-  Put16(header, 14, 8);
+  WriteLe32(header, 0, 40);
+  WriteLe32(header, 4, 2);
+  WriteLe32(header, 8, 1);
+  WriteLe16(header, 12, 1);
+  WriteLe16(header, 14, 8);
   EXPECT_EQ(Bytes(out.begin() + 14, out.begin() + 54), header);
   EXPECT_THAT(Bytes(out.begin() + 58, out.begin() + 62),
               ::testing::ElementsAre(0x11, 0x22, 0x33, 0));
@@ -368,7 +360,7 @@ TEST(Bitmap, CreatedPalettedImagesCarryAFullTable) {
     ASSERT_TRUE(b.Create(3, 2, static_cast<std::int16_t>(depth), 0x00FFFFFFu));
     const Bytes out = b.ToBmpBytes();
     const std::uint32_t offset = 54 + 4 * entries;
-    EXPECT_EQ(Get32(out, 10), offset) << depth;
+    EXPECT_EQ(ReadLe32(out, 10), offset) << depth;
     EXPECT_EQ(out.size(), offset + 2 * 4u) << depth;
     EXPECT_EQ(b.GetPixel(2, 1), 0x00FFFFFFu) << depth;
   }

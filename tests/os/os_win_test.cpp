@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "base/little_endian.h"
 #include "image/snapshot_bmp.h"
 #include "tests/os/win_test_window.h"
 
@@ -17,14 +18,6 @@ namespace {
 using wintest::BmpPixel;
 using wintest::TestWindow;
 
-std::uint32_t U32(const Bytes& b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-         std::uint32_t{b[at + 3]} << 24;
-}
-std::uint16_t U16(const Bytes& b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-
 TEST(WinOsSnapshot, WindowSnapshotHasTheWindowsPixelsAndTheSnapshotLayout) {
   WinOs os;
   TestWindow window(100, 120, 100, 50);
@@ -32,16 +25,16 @@ TEST(WinOsSnapshot, WindowSnapshotHasTheWindowsPixelsAndTheSnapshotLayout) {
   ASSERT_EQ(bmp.size(), 54u + 300u * 50u);
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
-  EXPECT_EQ(U32(bmp, 2), bmp.size());
-  EXPECT_EQ(U32(bmp, 6), 0u);
-  EXPECT_EQ(U32(bmp, 10), 54u);
-  EXPECT_EQ(U32(bmp, 14), 40u);
-  EXPECT_EQ(U32(bmp, 18), 100u);  // width
-  EXPECT_EQ(U32(bmp, 22), 50u);   // height, positive: bottom-up
-  EXPECT_EQ(U16(bmp, 26), 1);
-  EXPECT_EQ(U16(bmp, 28), 24);
-  EXPECT_EQ(U32(bmp, 30), 0u);
-  EXPECT_EQ(U32(bmp, 34), 300u * 50u);
+  EXPECT_EQ(ReadLe32(bmp, 2), bmp.size());
+  EXPECT_EQ(ReadLe32(bmp, 6), 0u);
+  EXPECT_EQ(ReadLe32(bmp, 10), 54u);
+  EXPECT_EQ(ReadLe32(bmp, 14), 40u);
+  EXPECT_EQ(ReadLe32(bmp, 18), 100u);  // width
+  EXPECT_EQ(ReadLe32(bmp, 22), 50u);   // height, positive: bottom-up
+  EXPECT_EQ(ReadLe16(bmp, 26), 1);
+  EXPECT_EQ(ReadLe16(bmp, 28), 24);
+  EXPECT_EQ(ReadLe32(bmp, 30), 0u);
+  EXPECT_EQ(ReadLe32(bmp, 34), 300u * 50u);
   for (std::size_t at = 38; at < 54; ++at) EXPECT_EQ(bmp[at], 0) << "header byte " << at;
 
   EXPECT_EQ(BmpPixel(bmp, 0, 0), wintest::kTopColour);
@@ -59,8 +52,8 @@ TEST(WinOsSnapshot, HandleZeroIsTheWholeScreenAndAGoneWindowIsEmpty) {
   const int width = ::GetSystemMetrics(SM_CXSCREEN);
   const int height = ::GetSystemMetrics(SM_CYSCREEN);
   ASSERT_EQ(screen.size(), 54u + static_cast<std::size_t>(SnapshotStride(width)) * height);
-  EXPECT_EQ(U32(screen, 18), static_cast<std::uint32_t>(width));
-  EXPECT_EQ(U32(screen, 22), static_cast<std::uint32_t>(height));
+  EXPECT_EQ(ReadLe32(screen, 18), static_cast<std::uint32_t>(width));
+  EXPECT_EQ(ReadLe32(screen, 22), static_cast<std::uint32_t>(height));
   EXPECT_EQ(BmpPixel(screen, 303, 202), wintest::kMarkColour);
   EXPECT_EQ(BmpPixel(screen, 339, 229), wintest::kBottomColour);
 

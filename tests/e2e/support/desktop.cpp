@@ -15,6 +15,12 @@ void ServeMessages() {
   }
 }
 
+std::wstring StoredText(HWND window) {
+  wchar_t text[512] = {};
+  const int length = ::InternalGetWindowText(window, text, 512);
+  return std::wstring(text, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
 struct FindRequest {
   const std::wstring* title;
   DWORD processId;
@@ -28,10 +34,7 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM param) {
     ::GetWindowThreadProcessId(window, &owner);
     if (owner != request->processId) return TRUE;
   }
-  const int length = ::GetWindowTextLengthW(window);
-  std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
-  title.resize(static_cast<std::size_t>(::GetWindowTextW(window, title.data(), length + 1)));
-  if (title != *request->title) return TRUE;
+  if (StoredText(window) != *request->title) return TRUE;
   request->found = window;
   return FALSE;
 }
@@ -75,6 +78,8 @@ std::string WindowText(HWND window) {
   text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
   return Narrow(text);
 }
+
+std::string StoredWindowText(HWND window) { return Narrow(StoredText(window)); }
 
 std::vector<ChildControl> ChildControls(HWND parent) {
   std::vector<ChildControl> children;

@@ -11,7 +11,8 @@
 
 namespace lanxi::e2e {
 
-// Polls until the predicate holds or timeoutMs has passed, serving this thread's messages.
+// Polls until the predicate holds or timeoutMs has passed, serving this thread's messages;
+// a pollMs of 1 times when it came to hold to within about a millisecond.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs = 50);
 
 // A visible or hidden top-level window with exactly this title (of that process, if given).
@@ -20,6 +21,9 @@ HWND WaitForWindow(const std::wstring& title, int timeoutMs, DWORD processId = 0
 
 // A window's text, asked of its own thread (WM_GETTEXT works across processes), as UTF-8.
 std::string WindowText(HWND window);
+// The text the system keeps for a window, as UTF-8, read without a message to the window's
+// thread: a caption can be watched while that thread is busy, and the read costs no wait.
+std::string StoredWindowText(HWND window);
 
 struct ChildControl {
   HWND hwnd = nullptr;

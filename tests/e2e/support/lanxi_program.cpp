@@ -1,5 +1,7 @@
 #include "tests/e2e/support/lanxi_program.h"
 
+#include <utility>
+
 #include "os/win_text.h"
 #include "tests/e2e/support/desktop.h"
 
@@ -74,17 +76,15 @@ std::int64_t LogClockMs() {
 
 TextRecorder::TextRecorder(HWND window, int pollMs) : window_(window), pollMs_(pollMs) {
   thread_ = std::thread([this] {
-    std::wstring last;
+    std::string last;
     bool first = true;
     while (!stop_.load()) {
-      // The text the system keeps for the window: read without a message to its busy thread.
-      wchar_t text[256] = {};
-      ::InternalGetWindowText(window_, text, 256);
+      std::string text = StoredWindowText(window_);
       if (first || last != text) {
         first = false;
-        last = text;
+        last = std::move(text);
         std::lock_guard lock(mutex_);
-        entries_.push_back({LogClockMs(), Narrow(last)});
+        entries_.push_back({LogClockMs(), last});
       }
       ::Sleep(static_cast<DWORD>(pollMs_));
     }

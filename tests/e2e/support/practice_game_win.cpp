@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "os/win_text.h"
 #include "tests/e2e/support/desktop.h"
 #include "tests/e2e/support/practice_game.h"
 
@@ -9,15 +10,6 @@ namespace lanxi::e2e {
 namespace {
 
 const std::wstring kGameTitle = L"QQ游戏 - 连连看角色版";
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
 
 std::wstring FreshLogPath() {
   wchar_t folder[MAX_PATH];
@@ -36,7 +28,7 @@ std::unique_ptr<PracticeGame> PracticeGame::Launch(const std::vector<std::string
   std::unique_ptr<PracticeGame> game(new PracticeGame());
   game->logPath_ = FreshLogPath();
   std::wstring arguments = L"\"--log=" + game->logPath_ + L"\"";
-  for (const std::string& arg : args) arguments += L" \"" + Wide(arg) + L"\"";
+  for (const std::string& arg : args) arguments += L" \"" + Widen(arg) + L"\"";
   game->program_ = Program::Launch(ProgramPath(L"kyodaiRPG.exe"), arguments);
   if (!game->program_) {
     *error = "kyodaiRPG.exe did not start";

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/little_endian.h"
+#include "image/snapshot_bmp.h"
 #include "os/os_win.h"
 
 namespace lanxi::e2e {
@@ -17,24 +19,20 @@ struct Released {
     if (p) p->Release();
   }
 };
-
-std::uint32_t U32(const Bytes& b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-         std::uint32_t{b[at + 3]} << 24;
-}
 }  // namespace
 
 bool SaveScreenshotPng(HWND window, const std::wstring& path) {
   WinOs os;
   const Bytes bmp = os.SnapshotWindow(FromHwnd(window));
-  if (bmp.size() < 54) return false;
-  const int width = static_cast<int>(U32(bmp, 18));
-  const int height = static_cast<int>(U32(bmp, 22));
-  const std::size_t stride = ((static_cast<std::size_t>(width) * 24 + 31) / 32) * 4;
+  if (bmp.size() < kSnapshotHeaderSize) return false;
+  const int width = static_cast<int>(ReadLe32(bmp, 18));
+  const int height = static_cast<int>(ReadLe32(bmp, 22));
+  const auto stride = static_cast<std::size_t>(SnapshotStride(width));
   // The snapshot is bottom-up; WIC wants the top line first.
   std::vector<std::uint8_t> topDown(stride * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = bmp.data() + 54 + stride * static_cast<std::size_t>(height - 1 - y);
+    const std::uint8_t* from =
+        bmp.data() + kSnapshotHeaderSize + stride * static_cast<std::size_t>(height - 1 - y);
     std::copy(from, from + stride, topDown.begin() + static_cast<std::ptrdiff_t>(stride * y));
   }
 
