@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
 JOBS ?= 2
-.PHONY: deps build build-native build-tsan build-windows test test-native test-windows demo bench soak fuzz format clean
+.PHONY: deps build build-native build-tsan build-windows test test-native test-windows demo bench soak fuzz dist format clean
 
 deps:
 	@tools/install-deps.sh
@@ -47,8 +47,12 @@ fuzz:
 	cmake --build --preset fuzz -j$(JOBS)
 	tools/fuzz.sh
 
+# The players' download, dist/lanxi-<version>-win64.zip, from a fresh release build in build/dist.
+dist: deps
+	JOBS=$(JOBS) tools/dist.sh
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build
+	rm -rf build dist

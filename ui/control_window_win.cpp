@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "lanxi_version.h"
 #include "os/os_win.h"
 #include "os/win_text.h"
 #include "resources/resource_ids.h"
@@ -70,7 +71,8 @@ constexpr ControlSpec kControls[] = {
 
 // The two static panels of the status bar, 150 and 300 pixels wide.
 constexpr int kStatusPanelRightEdges[] = {150, 450};
-constexpr const wchar_t* kStatusPanelTexts[] = {L"澜犀连连看 1.0", L"F4 开始 / 停止消除"};
+constexpr const wchar_t* kStatusPanelTexts[] = {L"澜犀连连看 " LANXI_VERSION_SHORT_WTEXT,
+                                                L"F4 开始 / 停止消除"};
 
 bool IsPaceCharacter(wchar_t ch) { return ch < 32 || ch == L'-' || (ch >= L'0' && ch <= L'9'); }
 

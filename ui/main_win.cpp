@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "os/dll_search_win.h"
 #include "os/event_loop_win.h"
 #include "os/os_win.h"
 #include "player/program_state.h"
@@ -77,5 +78,8 @@ int StartProgram(HINSTANCE instance, int showCommand) {
 }  // namespace lanxi
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  // First of all: players start lanxi.exe from wherever their browser saved it, among
+  // whatever else was downloaded there.
+  lanxi::LimitDllSearchToSystemFolder();
   return lanxi::StartProgram(instance, showCommand);
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "lanxi_version.h"
 #include "os/png_decoder_win.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/support/programs.h"
@@ -43,6 +44,32 @@ TEST_F(LanxiResources, ManifestAsksForPerMonitorV2AndCommonControls6) {
             std::string::npos);
   EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
   EXPECT_NE(manifest.find("asInvoker"), std::string::npos);
+}
+
+// project(VERSION) reaches the manifest and the version resource, fixed and text parts alike.
+TEST_F(LanxiResources, ManifestAndVersionResourceCarryTheProjectVersion) {
+  EXPECT_NE(Resource(RT_MANIFEST, MAKEINTRESOURCEW(1))
+                .find("name=\"Lanxi.Lianliankan\" version=\"" LANXI_VERSION_QUAD_TEXT "\""),
+            std::string::npos);
+
+  const std::wstring path = ProgramPath(L"lanxi.exe");
+  const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), nullptr);
+  ASSERT_GT(size, 0u);
+  std::string info(size, '\0');
+  ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, DWORD{LANXI_VERSION_MAJOR} << 16 | LANXI_VERSION_MINOR);
+  EXPECT_EQ(fixed->dwFileVersionLS, DWORD{LANXI_VERSION_PATCH} << 16);
+  EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+  EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+  for (const wchar_t* name : {L"\\StringFileInfo\\080404b0\\FileVersion",
+                              L"\\StringFileInfo\\080404b0\\ProductVersion"}) {
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), name, reinterpret_cast<void**>(&text), &length));
+    EXPECT_STREQ(text, L"" LANXI_VERSION_QUAD_TEXT) << name;
+  }
 }
 
 TEST_F(LanxiResources, IconVersionAndTheHelpPictureAreBuiltIn) {

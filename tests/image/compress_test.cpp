@@ -137,6 +137,39 @@ TEST(CompressedSize, SeparatesUniformTileSamplesFromManyColouredOnes) {
   EXPECT_GT(CompressedSize(ManyColouredTileSample()), 1500);
 }
 
+// A tile drawn in twelve colours with repeating strokes: it compresses, so its size depends on
+// how the deflate in use finds its matches, unlike the random sample, which is stored.
+Bytes PatternedTileSample() {
+  static constexpr std::uint32_t kPalette[] = {0x00C83232u, 0x0032C832u, 0x003232C8u, 0x00E0C040u,
+                                               0x0040C0E0u, 0x00C040E0u, 0x00FFFFFFu, 0x00202020u,
+                                               0x00808080u, 0x00F08020u, 0x002080F0u, 0x0080F020u};
+  Bitmap s;
+  EXPECT_TRUE(s.Create(26, 30, 24));
+  for (int x = 0; x < 26; ++x)
+    for (int y = 0; y < 30; ++y)
+      s.SetPixel(x, y, kPalette[(x / 3 + 2 * (y / 4) + (x * y) % 5) % 12]);
+  return s.ToBmpBytes();
+}
+
+// The sizes the empty threshold is set against are zlib's own: worked out once with zlib's
+// compress2 at the default level (6), plus the 8 bytes of tag and length. Another deflate
+// (zlib-ng, even in its compat mode) or another level gives other sizes.
+TEST(CompressedSize, IsZlibsOwnSizeForAUniformAndAManyColouredTileSample) {
+  const struct {
+    const char* name;
+    Bytes sample;
+    std::int32_t size;
+  } cases[] = {
+      {"uniform grey", TileSample(0x00808080u), 8 + 53},
+      {"twelve colours", PatternedTileSample(), 8 + 535},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.sample.size(), 2454u) << c.name;
+    EXPECT_EQ(CompressedSize(c.sample), c.size) << c.name << " with zlib " << zlibVersion();
+    EXPECT_EQ(CompressBytes(c.sample).size(), static_cast<std::size_t>(c.size)) << c.name;
+  }
+}
+
 // Inputs that compress to every length from a few dozen bytes up: a run of `distinct`
 // different byte values, then that run again and again, so that each value's first
 // appearance is the only literal it needs.
