@@ -8,6 +8,7 @@
 #include "game/screen_probes.h"
 #include "input/input_primitives.h"
 #include "player/game_clicks.h"
+#include "player/pace_controls.h"
 
 namespace lanxi {
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr const char* kModeOff = "开始";
 constexpr const char* kModeOn = "停止";
+// The pause between two looks at a game in progress.
+constexpr int kWatchPauseMs = 30;
 
 // One worker's view of the game and the controls.
 class AutoPlayer {
@@ -46,7 +49,7 @@ class AutoPlayer {
     }
     if (probes_.InProgressScreen(game_.Window())) return PlayGame();
     controls_.SetStatusCaption("游戏未进行");
-    controls_.SetPeriod(Control::时钟1, 0);
+    StopClearingRun();
     // A stop by F4 that landed after our own caption: the run was cut off mid-game.
     if (controls_.StatusCaption() == "已结束当前点击") {
       game_.SetNoPairCount(1);
@@ -67,13 +70,15 @@ class AutoPlayer {
         game_.RefreshRect(os_);
         if (!Wait(200)) return false;
       }
-      if (os_.ShutdownRequested()) return false;
+      // Probing back to back kept a core busy for the whole game; this still sees a change
+      // of screen within kWatchPauseMs plus one probe.
+      if (!Wait(kWatchPauseMs)) return false;
     } while (probes_.InProgressScreen(game_.Window()));
 
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen
     // rather than the won one, the new game's F4 would stop it instead of starting a run.
-    controls_.SetPeriod(Control::时钟1, 0);
+    StopClearingRun();
     if (controls_.Checked(Control::选择框1)) {
       controls_.SetStatusCaption("");
       controls_.SetText(Control::按钮4, kModeOff);
@@ -94,6 +99,13 @@ class AutoPlayer {
     if (!probes_.InProgressScreen(game_.Window())) return true;
     TriggerReshuffle(os_, game_.Window(), controls_);
     return !os_.ShutdownRequested();
+  }
+
+  // Stops the clearing timer as an F4 stop would leave the controls, so that they are free
+  // again once the mode is switched off.
+  void StopClearingRun() {
+    controls_.SetPeriod(Control::时钟1, 0);
+    SetPaceControlsEnabled(controls_, true);
   }
 
   bool Wait(int ms) {

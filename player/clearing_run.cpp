@@ -1,9 +1,11 @@
 #include "player/clearing_run.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/text_conversions.h"
 #include "board/board_capture.h"
+#include "board/cell_reads.h"
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
 #include "player/clearing_tick.h"
@@ -16,9 +18,26 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
   return static_cast<std::int32_t>((state >> 16) & 0x7FFF);
 }
 
-void ClearingRun::Toggle(bool isHotkey) {
+void ClearingRun::ReadBoard() {
   CaptureBoard(os_, state_.game, state_.captureBitmap, state_.grid);
   AnalyseBoard(state_.captureBitmap, state_.grid);
+  pending_.reset();
+  boardFresh_ = true;
+}
+
+void ClearingRun::FollowGameRect() {
+  if (state_.game.Window() == 0) {
+    // No game window: the board was read from the whole screen, so its tiles are clicked
+    // from the screen's corner too, not at the place where a game window last stood.
+    state_.game.SetRect(
+        ScreenRect{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()});
+  } else {
+    state_.game.RefreshRect(os_);
+  }
+}
+
+void ClearingRun::Toggle(bool isHotkey) {
+  ReadBoard();
   if (!isHotkey) return;
   if (state_.controls.Period(Control::时钟1) != 0) {
     Stop();
@@ -28,14 +47,7 @@ void ClearingRun::Toggle(bool isHotkey) {
 }
 
 void ClearingRun::Start() {
-  if (state_.game.Window() == 0) {
-    // No game window: the board was read from the whole screen, so its tiles are clicked
-    // from the screen's corner too, not at the place where a game window last stood.
-    state_.game.SetRect(
-        ScreenRect{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()});
-  } else {
-    state_.game.RefreshRect(os_);
-  }
+  FollowGameRect();
   ControlModel& controls = state_.controls;
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
@@ -52,7 +64,46 @@ void ClearingRun::Stop() {
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
-  EliminationTick(state_.grid, state_.game, state_.controls, os_);
+  if (!PendingPairSettled()) return;
+  const auto refresh = [this] {
+    if (boardFresh_) return false;
+    ReadBoard();
+    FollowGameRect();
+    return true;
+  };
+  const std::optional<TilePair> clicked =
+      EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh);
+  if (!clicked) return;
+  pending_ = PendingPair{*clicked, NowMs()};
+  boardFresh_ = false;
+}
+
+std::int64_t ClearingRun::GraceMs() const {
+  if (slowestRemovalMs_ < 0) return kFirstGraceMs;
+  return std::clamp(2 * slowestRemovalMs_, kMinGraceMs, kMaxGraceMs);
+}
+
+bool ClearingRun::PendingPairSettled() {
+  if (!pending_) return true;
+  if (!reader_) reader_ = os_.NewAreaReader();
+  const WindowHandle window = state_.game.Window();
+  const CellLook first = LookAtCell(*reader_, window, state_.grid, pending_->pair.first);
+  const CellLook second = LookAtCell(*reader_, window, state_.grid, pending_->pair.second);
+  const std::int64_t waited = NowMs() - pending_->clickedAtMs;
+  if (first == CellLook::kEmpty && second == CellLook::kEmpty) {
+    slowestRemovalMs_ = std::max(slowestRemovalMs_, waited);
+    pending_.reset();
+    return true;
+  }
+  // Nothing to watch without the window: the clicks go on from the model, as they always did.
+  if (first == CellLook::kUnreadable || second == CellLook::kUnreadable) {
+    pending_.reset();
+    return true;
+  }
+  if (waited <= GraceMs()) return false;  // not taken yet, or still being removed
+  ReadBoard();
+  FollowGameRect();
+  return true;
 }
 
 void ClearingRun::PeriodicRePress() {
@@ -67,6 +118,8 @@ void ClearingRun::PeriodicRePress() {
 void ClearingRun::RandomPaceTick() {
   ControlModel& controls = state_.controls;
   if (controls.StatusCaption() != kCaptionRunStarted || !controls.Checked(Control::选择框3)) return;
+  // The caption can outlive the run: the automatic mode stops the timer without writing it.
+  if (controls.Period(Control::时钟1) == 0) return;
   controls.SetPeriod(Control::时钟1, 300 + NextRandomValue(randomState_) % 201);
 }
 

@@ -2,16 +2,19 @@
 
 #include "input/tile_clicks.h"
 #include "player/pace_controls.h"
-#include "solver/pair_finder.h"
 
 namespace lanxi {
 
 namespace {
 
+constexpr const char* kAutoPlayOn = "停止";
+
 void ReportNoPair(GameWindowState& game, ControlModel& controls) {
   controls.SetStatusCaption("1");
   game.AddNoPair();
-  if (!controls.Checked(Control::选择框1)) return;
+  // In the automatic mode a stuck board is the worker's to reshuffle: stopping here would
+  // leave the counter at 1 and the game stalled.
+  if (!controls.Checked(Control::选择框1) || controls.Text(Control::按钮4) == kAutoPlayOn) return;
   controls.SetPeriod(Control::时钟1, 0);
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption("已经停止自动点击");
@@ -19,18 +22,28 @@ void ReportNoPair(GameWindowState& game, ControlModel& controls) {
 
 }  // namespace
 
-void EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os) {
-  const PairSearch search = FindFirstPair(grid);
+std::optional<TilePair> EliminationTick(BoardGrid& grid, GameWindowState& game,
+                                        ControlModel& controls, Os& os,
+                                        const BoardRefresh& refresh) {
+  PairSearch search = FindFirstPair(grid);
+  int blockedWalks = search.blockedWalks;
+  // Only a board read afresh may say that no pair is left: the model runs ahead of a game
+  // that is slow to take its clicks.
+  if (!search.pair && refresh && refresh()) {
+    search = FindFirstPair(grid);
+    blockedWalks += search.blockedWalks;
+  }
   // One trim per tick at most: trimming on every blocked walk emptied the working set
   // thousands of times in one crowded tick, each time faulting every page back in.
-  if (search.blockedWalks > 0 || !search.pair) os.TrimWorkingSet();
+  if (blockedWalks > 0 || !search.pair) os.TrimWorkingSet();
   if (!search.pair) {
     ReportNoPair(game, controls);
-    return;
+    return std::nullopt;
   }
   ClickTilePair(os, game, search.pair->first, search.pair->second);
   grid.At(search.pair->first).kind = 0;  // the sample stays until the next analysis
   grid.At(search.pair->second).kind = 0;
+  return search.pair;
 }
 
 }  // namespace lanxi

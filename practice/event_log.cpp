@@ -1,6 +1,7 @@
 #include "practice/event_log.h"
 
 #include <string_view>
+#include <vector>
 
 namespace lanxi::practice {
 namespace {
@@ -27,6 +28,15 @@ class JsonLine {
   }
   JsonLine& PlaceOf(std::string_view key, Place p) {
     return Raw(key, "[" + std::to_string(p.column) + "," + std::to_string(p.row) + "]");
+  }
+  // Places as one flat list: column, row, column, row, ...
+  JsonLine& Places(std::string_view key, const std::vector<Place>& places) {
+    std::string list = "[";
+    for (const Place& p : places) {
+      if (list.size() > 1) list += ',';
+      list += std::to_string(p.column) + "," + std::to_string(p.row);
+    }
+    return Raw(key, list + "]");
   }
   JsonLine& Kinds(std::string_view key, const Board& board) {
     std::string list = "[";
@@ -66,12 +76,19 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
       return JsonLine(ms, "selected").PlaceOf("place", e.first).At("at", e.at).Done();
     case T::kDeselected:
       return JsonLine(ms, "deselected").PlaceOf("place", e.first).At("at", e.at).Done();
-    case T::kPair:
-      return JsonLine(ms, "pair")
+    case T::kPair: {
+      JsonLine line(ms, "pair");
+      line.PlaceOf("first", e.first).PlaceOf("second", e.second).Number("kind", e.kind);
+      line.At("at", e.at);
+      // A pair shown with its link first says how long, and where the link runs.
+      if (e.linkMs > 0) line.Number("link_ms", e.linkMs).Places("path", e.path);
+      return line.Done();
+    }
+    case T::kRemoved:
+      return JsonLine(ms, "removed")
           .PlaceOf("first", e.first)
           .PlaceOf("second", e.second)
-          .Number("kind", e.kind)
-          .At("at", e.at)
+          .Number("tiles", e.tiles)
           .Done();
     case T::kRefused:
       return JsonLine(ms, "refused")
@@ -82,8 +99,14 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
           .Done();
     case T::kNoTile:
       return JsonLine(ms, "no_tile").At("at", e.at).Done();
-    case T::kIgnored:
-      return JsonLine(ms, "ignored").At("at", e.at).Done();
+    case T::kIgnored: {
+      JsonLine line(ms, "ignored");
+      line.At("at", e.at);
+      if (!e.reason.empty()) line.Text("reason", e.reason);
+      return line.Done();
+    }
+    case T::kLost:
+      return JsonLine(ms, "lost").At("at", e.at).Done();
     case T::kReshuffleAsked:
       return JsonLine(ms, "reshuffle_asked").At("at", e.at).Done();
     case T::kReshuffleCancelled:
@@ -98,14 +121,17 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
 
 std::string FormatStart(const Options& options, Point position, std::uint32_t processId,
                         std::int64_t ms) {
-  return JsonLine(ms, "start")
-      .Text("layout", LayoutName(options.layout))
+  JsonLine line(ms, "start");
+  line.Text("layout", LayoutName(options.layout))
       .Unsigned("seed", options.seed)
       .Bool("outside", options.outsidePaths)
       .Text("screen", options.startInPlay ? "playing" : "ready")
       .At("at", position)
-      .Number("pid", processId)
-      .Done();
+      .Number("pid", processId);
+  // Only a slowed game names its slowness, so an ordinary game's line stays as it was.
+  if (options.linkMs > 0) line.Number("link_ms", options.linkMs);
+  if (options.lostClicksPercent > 0) line.Number("lost_clicks", options.lostClicksPercent);
+  return line.Done();
 }
 
 }  // namespace lanxi::practice

@@ -1,5 +1,7 @@
 #include "practice/game.h"
 
+#include <utility>
+
 namespace lanxi::practice {
 namespace {
 
@@ -19,7 +21,16 @@ void ChangeScreen(Game& game, Screen screen, Point at, Events& events) {
   events.push_back(e);
 }
 
-void ClickTile(Game& game, Place place, Point at, Events& events) {
+void RemovePair(Game& game, Place first, Place second, Point at, Events& events) {
+  game.board.At(first) = 0;
+  game.board.At(second) = 0;
+  if (game.board.TileCount() == 0) {
+    events.push_back(Make(GameEvent::Type::kWon, at));
+    ChangeScreen(game, Screen::kWon, at, events);
+  }
+}
+
+void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& events) {
   if (!game.selected) {
     game.selected = place;
     GameEvent e = Make(GameEvent::Type::kSelected, at);
@@ -41,14 +52,16 @@ void ClickTile(Game& game, Place place, Point at, Events& events) {
     e.first = first;
     e.second = place;
     e.kind = game.board.At(place);
-    events.push_back(e);
-    game.board.At(first) = 0;
-    game.board.At(place) = 0;
     game.selected.reset();
-    if (game.board.TileCount() == 0) {
-      events.push_back(Make(GameEvent::Type::kWon, at));
-      ChangeScreen(game, Screen::kWon, at, events);
+    if (game.settings.linkMs > 0) {
+      e.linkMs = game.settings.linkMs;
+      e.path = LinkPath(game.board, first, place, game.settings.rule);
+      game.linking = Linking{first, place, e.path, nowMs + game.settings.linkMs};
+      events.push_back(e);
+      return;
     }
+    events.push_back(e);
+    RemovePair(game, first, place, at, events);
     return;
   }
   GameEvent refused = Make(GameEvent::Type::kRefused, at);
@@ -63,7 +76,20 @@ void ClickTile(Game& game, Place place, Point at, Events& events) {
   events.push_back(selected);
 }
 
-void ClickInPlay(Game& game, Point at, Events& events) {
+void ClickInPlay(Game& game, Point at, std::int64_t nowMs, Events& events) {
+  if (game.linking) {
+    GameEvent e = Make(GameEvent::Type::kIgnored, at);
+    e.reason = "linking";
+    events.push_back(e);
+    return;
+  }
+  // A busy game drops input before its rules see it; the dialog's buttons are spared so that
+  // a lost click never leaves the confirmation half answered.
+  if (game.settings.lostClicksPercent > 0 && !game.confirmOpen && kBoardArea.Contains(at) &&
+      game.clickRandom.Below(100) < game.settings.lostClicksPercent) {
+    events.push_back(Make(GameEvent::Type::kLost, at));
+    return;
+  }
   if (game.confirmOpen) {
     if (kConfirmButton.Contains(at)) {
       game.confirmOpen = false;
@@ -93,7 +119,7 @@ void ClickInPlay(Game& game, Point at, Events& events) {
     events.push_back(e);
     return;
   }
-  ClickTile(game, *place, at, events);
+  ClickTile(game, *place, at, nowMs, events);
 }
 
 }  // namespace
@@ -112,6 +138,7 @@ std::string_view ScreenName(Screen screen) {
 
 Events StartPlay(Game& game) {
   Events events;
+  game.linking.reset();
   const Deal deal = DealLayout(game.settings.layout, game.nextSeed, game.settings.rule);
   game.board = deal.board;
   game.nextSeed = deal.seed + 1;
@@ -127,20 +154,38 @@ Events StartPlay(Game& game) {
   return events;
 }
 
-Events Click(Game& game, Point at) {
-  Events events;
+Events Click(Game& game, Point at, std::int64_t nowMs) {
+  Events events = Advance(game, nowMs);
   switch (game.screen) {
     case Screen::kReady:
       if (kStartButton.Contains(at)) return StartPlay(game);
       events.push_back(Make(GameEvent::Type::kIgnored, at));
       break;
     case Screen::kPlaying:
-      ClickInPlay(game, at, events);
+      ClickInPlay(game, at, nowMs, events);
       break;
     case Screen::kWon:
       events.push_back(Make(GameEvent::Type::kIgnored, at));
       break;
   }
+  return events;
+}
+
+Events Advance(Game& game, std::int64_t nowMs) {
+  if (!game.linking || nowMs < game.linking->endsMs) return {};
+  return FinishLink(game);
+}
+
+Events FinishLink(Game& game) {
+  Events events;
+  if (!game.linking) return events;
+  const Linking link = *std::exchange(game.linking, std::nullopt);
+  GameEvent e = Make(GameEvent::Type::kRemoved, {});
+  e.first = link.first;
+  e.second = link.second;
+  e.tiles = game.board.TileCount() - 2;
+  events.push_back(e);
+  RemovePair(game, link.first, link.second, {}, events);
   return events;
 }
 

@@ -1,5 +1,7 @@
 // The practice game's rules: screens, selection, pair removal, the reshuffle and its
-// confirmation. Every change is reported as events, which the window logs and repaints for.
+// confirmation, and the ways a real game falls behind (a link shown for a while before the pair
+// goes, clicks lost under load). Every change is reported as events, which the window logs and
+// repaints for. Time is the caller's clock in milliseconds; the rules never read a clock.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,8 @@ struct GameSettings {
   Layout layout = Layout::kFull;
   std::uint64_t seed = 1;
   LinkRule rule;
+  int linkMs = 0;             // how long a linked pair stays shown; 0: removed at once
+  int lostClicksPercent = 0;  // of the clicks on the board in play, 0..100
 };
 
 struct GameEvent {
@@ -32,10 +36,12 @@ struct GameEvent {
     kDeal,            // a new board: `board`, `seed`, `tiles`, `game`
     kSelected,        // `first` selected
     kDeselected,      // the selected `first` clicked again
-    kPair,            // `first` and `second` of `kind` linked and removed
+    kPair,            // `first` and `second` of `kind` linked; removed now unless `linkMs`
+    kRemoved,         // the linked `first` and `second` left the board; `tiles` remain
     kRefused,         // `first` then `second` do not make a pair; `reason` "kind" or "path"
     kNoTile,          // a click in play on no tile and no control
-    kIgnored,         // a click that does nothing on this screen
+    kIgnored,         // a click that does nothing on this screen; `reason` "linking" or none
+    kLost,            // a click on the board that the game never saw
     kReshuffleAsked,  // the reshuffle control opened the confirmation
     kReshuffleCancelled,
     kReshuffle,  // the remaining `tiles` were dealt anew
@@ -51,7 +57,17 @@ struct GameEvent {
   int tiles = 0;
   int game = 0;
   std::uint64_t seed = 0;
+  int linkMs = 0;  // kPair: how long the link shows before kRemoved (0: no kRemoved follows)
+  std::vector<Place> path;  // kPair: the link's corners, first to second
   Board board;
+};
+
+// A linked pair still on the board, shown with its link until `endsMs`.
+struct Linking {
+  Place first;
+  Place second;
+  std::vector<Place> path;
+  std::int64_t endsMs = 0;
 };
 
 struct Game {
@@ -62,18 +78,29 @@ struct Game {
   bool confirmOpen = false;
   int gamesDealt = 0;
   std::uint64_t nextSeed = 0;
-  Random random{0};  // for reshuffles
+  std::optional<Linking> linking;  // while set, clicks are ignored
+  Random random{0};                // for reshuffles
+  Random clickRandom{0};           // for lost clicks, apart so that reshuffles stay the same
 
   explicit Game(GameSettings s)
-      : settings(s), nextSeed(s.seed), random(s.seed ^ 0x7265736875666Cull) {}
+      : settings(s),
+        nextSeed(s.seed),
+        random(s.seed ^ 0x7265736875666Cull),
+        clickRandom(s.seed ^ 0x6C6F7374636C6Bull) {}
 };
 
 using Events = std::vector<GameEvent>;
 
 // Deals a new board and shows it in play (the start button, or a start in play).
 Events StartPlay(Game& game);
-// A left-button press at a point of the window.
-Events Click(Game& game, Point at);
+// A left-button press at a point of the window at `nowMs`. A link that has ended by then is
+// finished first, so a late timer never costs the player a click.
+Events Click(Game& game, Point at, std::int64_t nowMs = 0);
+// Finishes the link if it has ended by `nowMs`: the pair leaves the board (and the game is won
+// when it was the last). The window calls it from a timer set for the link's end.
+Events Advance(Game& game, std::int64_t nowMs);
+// Finishes the link now, whatever the time.
+Events FinishLink(Game& game);
 // The won screen gives way to the ready screen.
 Events ReturnToReady(Game& game);
 

@@ -23,6 +23,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"LanxiPracticeGame";
 constexpr wchar_t kTitle[] = L"QQ游戏 - 连连看角色版";
 constexpr UINT_PTR kWonTimer = 1;
+constexpr UINT_PTR kLinkTimer = 2;
 
 // --- RAII for the handles this window owns ----------------------------------------------
 
@@ -142,7 +143,11 @@ class GameWindow {
  public:
   explicit GameWindow(const Options& options)
       : options_(options),
-        game_({options.layout, options.seed, {options.outsidePaths}}),
+        game_({options.layout,
+               options.seed,
+               {options.outsidePaths},
+               options.linkMs,
+               options.lostClicksPercent}),
         log_(options.logPath),
         canvas_(kWindowWidth, kWindowHeight) {}
 
@@ -160,7 +165,7 @@ class GameWindow {
         CreateWindowExW(0, kClassName, kTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y,
                         kWindowWidth, kWindowHeight, nullptr, nullptr, wc.hInstance, this);
     if (!hwnd_) return false;
-    if (options_.startInPlay) Apply(StartPlay(game_));
+    if (options_.startInPlay) Apply(StartPlay(game_), NowMs());
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
     return true;
@@ -211,7 +216,9 @@ class GameWindow {
       DestroyWindow(hwnd_);
       return;
     }
-    Apply(Click(game_, at));
+    // The click and its events share one time, so a pair's "t" is exactly when its link began.
+    const std::int64_t now = NowMs();
+    Apply(Click(game_, at, now), now);
   }
 
   // The title bar moves the window, as a frame's caption would.
@@ -233,21 +240,32 @@ class GameWindow {
   }
 
   void OnTimer(WPARAM id) {
-    if (id != kWonTimer) return;
-    KillTimer(hwnd_, kWonTimer);
-    Apply(ReturnToReady(game_));
+    const std::int64_t now = NowMs();
+    if (id == kLinkTimer) {
+      KillTimer(hwnd_, kLinkTimer);
+      Apply(Advance(game_, now), now);
+    } else if (id == kWonTimer) {
+      KillTimer(hwnd_, kWonTimer);
+      Apply(ReturnToReady(game_), now);
+    }
   }
 
   // Logs the events and brings the picture up to date at once, so that a snapshot taken
   // right after a click already shows its effect.
-  void Apply(const Events& events) {
+  void Apply(const Events& events, std::int64_t now) {
     bool changed = false;
     for (const GameEvent& e : events) {
-      log_.Write(FormatEvent(e, NowMs()));
-      changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile;
+      log_.Write(FormatEvent(e, now));
+      changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile &&
+                 e.type != GameEvent::Type::kLost;
       if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kWon) {
         SetTimer(hwnd_, kWonTimer, static_cast<UINT>(options_.wonDelayMs), nullptr);
       }
+    }
+    // A timer may come a little early by this clock; then it is set again for the rest.
+    if (game_.linking) {
+      const std::int64_t left = std::max<std::int64_t>(game_.linking->endsMs - now, 1);
+      SetTimer(hwnd_, kLinkTimer, static_cast<UINT>(left), nullptr);
     }
     if (changed) {
       InvalidateRect(hwnd_, nullptr, FALSE);

@@ -1,5 +1,6 @@
 #include "practice/link_search.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace lanxi::practice {
@@ -59,6 +60,55 @@ std::array<bool, kPlaces> LinkableTiles(const Board& board, Place from, LinkRule
 bool CanLink(const Board& board, Place a, Place b, LinkRule rule) {
   if (a == b || !OnBoard(a) || !OnBoard(b)) return false;
   return LinkableTiles(board, a, rule)[IndexOf(b)];
+}
+
+std::vector<Place> LinkPath(const Board& board, Place a, Place b, LinkRule rule) {
+  if (!CanLink(board, a, b, rule)) return {};
+  auto free = [&](Place p) {
+    return InSearchArea(p.column, p.row, rule) && (!OnBoard(p) || board.Empty(p));
+  };
+  // Every place strictly between two places of one line is free.
+  auto clear = [&](Place from, Place to) {
+    const int dc = (to.column > from.column) - (to.column < from.column);
+    const int dr = (to.row > from.row) - (to.row < from.row);
+    for (Place p{from.column + dc, from.row + dr}; p != to; p = {p.column + dc, p.row + dr}) {
+      if (!free(p)) return false;
+    }
+    return true;
+  };
+  auto length = [](const std::vector<Place>& path) {
+    int n = 0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      n += std::abs(path[i].column - path[i - 1].column) + std::abs(path[i].row - path[i - 1].row);
+    }
+    return n;
+  };
+  std::vector<Place> best;
+  auto consider = [&](std::vector<Place> path) {
+    for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+      if (!free(path[i])) return;
+    }
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      if (!clear(path[i - 1], path[i])) return;
+    }
+    if (best.empty() || length(path) < length(best)) best = std::move(path);
+  };
+  if (a.column == b.column || a.row == b.row) consider({a, b});
+  for (Place corner : {Place{a.column, b.row}, Place{b.column, a.row}}) {
+    if (corner != a && corner != b) consider({a, corner, b});
+  }
+  // Two turns: the middle segment runs along some column or some row.
+  for (int column = 0; column <= kColumns + 1; ++column) {
+    const Place p{column, a.row};
+    const Place q{column, b.row};
+    if (p != a && q != b && p != q) consider({a, p, q, b});
+  }
+  for (int row = 0; row <= kRows + 1; ++row) {
+    const Place p{a.column, row};
+    const Place q{b.column, row};
+    if (p != a && q != b && p != q) consider({a, p, q, b});
+  }
+  return best;
 }
 
 bool HasLinkablePair(const Board& board, LinkRule rule) {

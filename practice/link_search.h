@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "practice/board.h"
 
@@ -21,6 +22,11 @@ std::array<bool, kPlaces> LinkableTiles(const Board& board, Place from, LinkRule
 
 // Whether the tiles at a and b (two different places) link. The kinds are not compared.
 bool CanLink(const Board& board, Place a, Place b, LinkRule rule);
+
+// The shortest path of at most two turns from a to b, as its corners: a, the turning places
+// (which may lie in the ring round the board), b. Empty when the tiles do not link. For drawing
+// the link; CanLink is the rule.
+std::vector<Place> LinkPath(const Board& board, Place a, Place b, LinkRule rule);
 
 // Whether any two tiles of one kind link.
 bool HasLinkablePair(const Board& board, LinkRule rule);

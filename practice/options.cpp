@@ -24,7 +24,12 @@ bool ParsePosition(std::string_view text, Point* out) {
 
 const char* const kUsage =
     "kyodaiRPG.exe [--layout=full|clearable|sparse|nopair] [--seed=N] [--start=ready|play]\n"
-    "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]";
+    "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]\n"
+    "              [--link-ms=MS] [--lose-clicks=PERCENT]\n"
+    "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
+    "             are ignored (default 0: at once)\n"
+    "  --lose-clicks: that percentage (0..100) of clicks on the board is lost, the same ones\n"
+    "                 for the same seed (default 0)";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -54,6 +59,11 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
       options.outsidePaths = true;
     } else if (name == "--won-delay") {
       ok = ParseNumber(value, &options.wonDelayMs) && options.wonDelayMs >= 0;
+    } else if (name == "--link-ms") {
+      ok = ParseNumber(value, &options.linkMs) && options.linkMs >= 0;
+    } else if (name == "--lose-clicks") {
+      ok = ParseNumber(value, &options.lostClicksPercent) && options.lostClicksPercent >= 0 &&
+           options.lostClicksPercent <= 100;
     } else {
       ok = false;
     }

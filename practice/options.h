@@ -19,6 +19,8 @@ struct Options {
   std::optional<Point> position;  // none: the default place
   std::string logPath;            // UTF-8; empty: no log
   int wonDelayMs = 3000;          // how long the won screen shows before the ready screen
+  int linkMs = 0;                 // how long a linked pair stays shown before it goes
+  int lostClicksPercent = 0;      // of the clicks on the board in play, lost unseen
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.

@@ -1,5 +1,6 @@
 #include "practice/screens.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "practice/tile_art.h"
@@ -22,6 +23,17 @@ void DrawButton(Canvas& c, const Rect& r, std::uint32_t top, std::uint32_t botto
   c.Frame({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 0x0A1420);
 }
 
+// The link of the pair being removed, 3 pixels wide from corner to corner.
+void DrawLink(const std::vector<Place>& path, Canvas& c) {
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const Point a = LinkPoint(path[i - 1]);
+    const Point b = LinkPoint(path[i]);
+    const int left = std::min(a.x, b.x) - 1;
+    const int top = std::min(a.y, b.y) - 1;
+    c.Fill({left, top, std::max(a.x, b.x) + 2 - left, std::max(a.y, b.y) + 2 - top}, kLinkColour);
+  }
+}
+
 void DrawBoard(const Game& game, Canvas& c) {
   c.Frame(kBoardFrame, 0x5A8AA8);
   c.Fill({kBoardFrame.x + 1, kBoardFrame.y + 1, kBoardFrame.width - 2, kBoardFrame.height - 2},
@@ -31,7 +43,8 @@ void DrawBoard(const Game& game, Canvas& c) {
     if (kind == 0) continue;
     const Place p = PlaceAt(i);
     const Rect r = TileRect(p);
-    DrawTile(c, {r.x, r.y}, kind, game.selected == p);
+    const bool linked = game.linking && (game.linking->first == p || game.linking->second == p);
+    DrawTile(c, {r.x, r.y}, kind, game.selected == p || linked);
   }
 }
 
@@ -54,6 +67,7 @@ void DrawPlaying(const Game& game, Canvas& c) {
   c.FillGradient(kBottomBar, 0xF8D000, 0xB89800);
   c.Frame({kBottomBar.x - 1, kBottomBar.y - 1, kBottomBar.width + 2, kBottomBar.height + 2},
           0x806C00);
+  if (game.linking) DrawLink(game.linking->path, c);
   if (game.confirmOpen) {
     c.Fill(
         {kConfirmDialog.x + 6, kConfirmDialog.y + 6, kConfirmDialog.width, kConfirmDialog.height},
@@ -95,6 +109,17 @@ const Canvas& Backdrop(int width, int height) {
 }
 
 }  // namespace
+
+Point LinkPoint(Place p) {
+  constexpr int kRingGap = 6;  // from the board's edge to a line round the outside
+  const Rect r = TileRect(p);
+  Point at{r.x + kTileWidth / 2, r.y + kTileHeight / 2};
+  if (p.column < 1) at.x = kBoardArea.x - kRingGap;
+  if (p.column > kColumns) at.x = kBoardArea.x + kBoardArea.width - 1 + kRingGap;
+  if (p.row < 1) at.y = kBoardArea.y - kRingGap;
+  if (p.row > kRows) at.y = kBoardArea.y + kBoardArea.height - 1 + kRingGap;
+  return at;
+}
 
 void RenderScreen(const Game& game, Canvas& c) {
   c.pixels = Backdrop(c.width, c.height).pixels;

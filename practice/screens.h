@@ -13,6 +13,11 @@
 namespace lanxi::practice {
 
 inline constexpr std::uint32_t kEmptyColour = 0x24506A;  // every empty place, all the same
+inline constexpr std::uint32_t kLinkColour = 0xF83838;   // the line of a pair being removed
+
+// Where the link line passes through a place: a tile's middle, or just outside the board for
+// the ring round it.
+Point LinkPoint(Place p);
 
 struct Label {
   Rect rect;

@@ -58,7 +58,11 @@ class FakeAreaReader : public AreaReader {
   explicit FakeAreaReader(FakeOs& os) : os_(os) {}
   Bytes Read(WindowHandle window, int x, int y, int width, int height) override {
     ++os_.areaReadCount;
-    os_.clock().Advance(os_.areaReadMicros);  // time passes; due event-loop work runs
+    if (os_.areaReadsRunDueWork) {
+      os_.clock().Advance(os_.areaReadMicros);  // time passes; due event-loop work runs
+    } else {
+      os_.clock().Skip(os_.areaReadMicros);
+    }
     const Picture* p = os_.PictureOf(window);
     if (!p || x < 0 || y < 0 || width < 1 || height < 1 || x + width > p->width ||
         y + height > p->height) {

@@ -67,6 +67,9 @@ class FakeOs : public Os {
   int snapshotCount = 0;
   int areaReadCount = 0;
   std::int64_t areaReadMicros = 50;  // simulated cost of one area read
+  // Whether due event-loop work runs during an area read (a worker's read), or time only
+  // passes (a read made on the event-loop thread itself, which serves nothing meanwhile).
+  bool areaReadsRunDueWork = true;
   std::uint32_t doubleClickTime = 500;
   ScreenPoint cursor;
   // Called for each key-down (e.g. to post the hotkey handler) and each button batch.

@@ -119,10 +119,14 @@ TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleOnItsTimeline) {
 
   Run();
 
-  // The watch pass that sees "1" runs at once after the write at 1000 ms.
+  // The watch pass that sees "1" comes within one watch pause of the write at 1000 ms.
+  ASSERT_GE(captions.size(), 3u);
+  const std::int64_t seen = captions[2].first;
+  EXPECT_GE(seen, 1000);
+  EXPECT_LE(seen, 1000 + 30);
   std::vector<std::pair<std::int64_t, std::string>> expected = {
-      {0, "已经开始自动点击"}, {1000, "1"}, {1000, "等待重组"}, {1500, "2"}, {4550, "3"},
-      {4600, "已结束当前点击"}};  // the reshuffle's F4 stops the run
+      {0, "已经开始自动点击"}, {1000, "1"},        {seen, "等待重组"},
+      {seen + 500, "2"},       {seen + 3550, "3"}, {seen + 3600, "已结束当前点击"}};
   ASSERT_GE(captions.size(), expected.size());
   EXPECT_EQ(std::vector(captions.begin(), captions.begin() + expected.size()), expected);
   EXPECT_EQ(Clicks(), (std::vector<ScreenPoint>{{303 + 652, 226 + 199}, {303 + 441, 226 + 346}}));
@@ -175,6 +179,7 @@ TEST_F(AutoPlayTest, TheEndOfAGameWithStopWhenClearedEndsTheMode) {
   fake::PaintPlayingScreen(Screen());
   controls.SetChecked(Control::选择框1, true);
   controls.SetEnabled(Control::编辑框2, false);
+  controls.SetEnabled(Control::按钮1, false);
   At(300, [this] { Screen().Fill(0, 0, 800, 600, 0); });
 
   Run();
@@ -182,7 +187,9 @@ TEST_F(AutoPlayTest, TheEndOfAGameWithStopWhenClearedEndsTheMode) {
   EXPECT_EQ(controls.Period(Control::时钟1), 0);
   EXPECT_EQ(controls.StatusCaption(), "");
   EXPECT_EQ(controls.Text(Control::按钮4), "开始");
-  EXPECT_FALSE(controls.Enabled(Control::编辑框2));  // ended at once, nothing enabled
+  // The stopped run frees the pace controls as an F4 stop would; the mode's end adds nothing.
+  EXPECT_TRUE(controls.Enabled(Control::编辑框2));
+  EXPECT_FALSE(controls.Enabled(Control::按钮1));
   EXPECT_LT(clock.NowMs(), 400);
 }
 
@@ -204,13 +211,15 @@ TEST_F(AutoPlayTest, ARunStoppedByF4JustAfterNotInProgressEndsTheWorker) {
       controls.SetStatusCaption("已结束当前点击");
   });
   controls.SetEnabled(Control::编辑框2, false);
+  controls.SetEnabled(Control::按钮1, false);
 
   Run();
 
   EXPECT_EQ(controls.StatusCaption(), "等待重试链接");
   EXPECT_EQ(game.NoPairCount(), 1);
-  EXPECT_EQ(clock.NowMs(), 0);  // no end-of-cycle pause
-  EXPECT_FALSE(controls.Enabled(Control::编辑框2));
+  EXPECT_EQ(clock.NowMs(), 0);                      // no end-of-cycle pause
+  EXPECT_TRUE(controls.Enabled(Control::编辑框2));  // freed with the stopped run
+  EXPECT_FALSE(controls.Enabled(Control::按钮1));   // the end-of-cycle steps did not run
 }
 
 TEST_F(AutoPlayTest, AShutDownDuringAReshuffleWaitEndsTheWorkerAtOnce) {

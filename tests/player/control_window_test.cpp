@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,9 +89,11 @@ struct Tile {
   int kind;
 };
 
+constexpr std::uint32_t kBackground = 0x00406080;
+
 // A uniform background with tiles at the places of the samples, counted from its corner.
 Picture BoardPicture(const std::vector<Tile>& tiles, int width = 640, int height = 600) {
-  Picture p(width, height, 0x00406080);
+  Picture p(width, height, kBackground);
   for (const Tile& t : tiles) {
     const int x0 = (t.position.column - 1) * 31 + 14;
     const int y0 = (t.position.row - 1) * 35 + 185;
@@ -129,6 +134,13 @@ struct Desk {
   WindowHandle game = 0;
   std::vector<std::pair<std::int64_t, std::int32_t>> periodWrites;  // (ms, period of 时钟1)
   int paceTextWrites = 0;
+  bool gameRemovesClickedTiles = true;
+  int removalDelayMs = 0;    // how long a clicked tile stays on screen
+  std::set<int> lostClicks;  // clicks on tiles (counted from 1) that the game never sees
+  int tileClicks = 0;
+  std::map<int, int> kinds;         // the game's tiles by CellIndex
+  std::optional<CellPos> selected;  // the game's selected tile
+  std::function<void()> onPairRemoved;
 
   static constexpr ScreenRect kGameRect{200, 100, 840, 700};
 
@@ -140,6 +152,43 @@ struct Desk {
           if (window.ForwardsHotkey(static_cast<std::uintptr_t>(id)))
             window.ToggleClearingRun(id, 0);
         });
+      }
+    };
+    os.areaReadsRunDueWork = false;  // the cell reads of a tick serve nothing
+    // The game as it plays: a click on a tile selects it, a click on its partner removes both
+    // (at once, or after removalDelayMs); a click on another kind's tile selects that instead.
+    os.onButtons = [this](const InputEvent& e) {
+      if (!gameRemovesClickedTiles || game == 0 || !os.IsWindow(game) || e.flags.empty() ||
+          e.flags[0] != mouse_flag::kLeftDown)
+        return;
+      const ScreenRect rect = os.Window(game).rect;
+      const int column = (e.point.x - rect.left + 2) / 31;
+      const int row = (e.point.y - rect.top - 163) / 34;
+      if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+      ++tileClicks;
+      if (lostClicks.count(tileClicks)) return;
+      const CellPos clicked{column, row};
+      const auto kind = kinds.find(CellIndex(clicked));
+      if (kind == kinds.end()) return;  // no tile there (any more)
+      if (!selected || *selected == clicked || kinds.at(CellIndex(*selected)) != kind->second) {
+        selected = clicked;
+        return;
+      }
+      const CellPos first = *selected;
+      selected.reset();
+      kinds.erase(CellIndex(first));
+      kinds.erase(CellIndex(clicked));
+      auto remove = [this, first, clicked] {
+        if (!os.IsWindow(game)) return;
+        for (CellPos p : {first, clicked})
+          os.Window(game).picture.Fill((p.column - 1) * 31 + 14, (p.row - 1) * 35 + 185, 26, 30,
+                                       kBackground);
+        if (onPairRemoved) onPairRemoved();
+      };
+      if (removalDelayMs == 0) {
+        remove();
+      } else {
+        clock.ScheduleAt(clock.NowMicros() + removalDelayMs * 1000, remove);
       }
     };
     window.SetViewObserver([this](Control c, Change what) {
@@ -156,6 +205,8 @@ struct Desk {
     w.clientOrigin = {kGameRect.left + 3, kGameRect.top + 26};
     w.picture = BoardPicture(tiles);
     game = os.AddWindow(std::move(w));
+    kinds.clear();
+    for (const Tile& t : tiles) kinds[CellIndex(t.position)] = t.kind;
     return game;
   }
 
@@ -341,6 +392,7 @@ TEST(ControlWindow, F4StartsAndStopsARunOnAFreshlyReadBoard) {
   const WindowHandle game = d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}, {{4, 2}, 9}, {{19, 11}, 9}});
   d.window.OnCreated();
   d.controls.SetChecked(Control::选择框2, false);  // no re-press in this test
+  d.gameRemovesClickedTiles = false;               // the board is read back as it was
 
   d.PressF4();
   EXPECT_EQ(d.os.snapshotCount, 1);
@@ -478,6 +530,121 @@ TEST(ControlWindow, AStoppedRunStartsAgainWithinOneRePressPeriod) {
   EXPECT_LT(TilesLeft(d.state->grid), 36);
 }
 
+// The pairs a run clicked, in order, from the clicks on the game window.
+std::vector<std::pair<CellPos, CellPos>> ClickedPairs(const Desk& d) {
+  std::vector<CellPos> cells;
+  for (const InputEvent& e : d.os.input)
+    if (e.kind == InputEvent::kCursor)
+      cells.push_back(CellPos{(e.point.x - Desk::kGameRect.left + 2) / 31,
+                              (e.point.y - Desk::kGameRect.top - 163) / 34});
+  std::vector<std::pair<CellPos, CellPos>> pairs;
+  for (std::size_t i = 0; i + 1 < cells.size(); i += 2) pairs.emplace_back(cells[i], cells[i + 1]);
+  return pairs;
+}
+
+std::vector<std::pair<CellPos, CellPos>> FirstRowPairs() {
+  std::vector<std::pair<CellPos, CellPos>> pairs;
+  for (int column = 1; column + 1 <= kColumns; column += 2)
+    pairs.push_back({CellPos{column, 1}, CellPos{column + 1, 1}});
+  return pairs;
+}
+
+TEST(ClearingRun, WaitsForEachPairToLeaveTheScreenBeforeClickingTheNext) {
+  for (int delayMs : {0, 40, 150, 400}) {
+    SCOPED_TRACE(delayMs);
+    Desk d;
+    d.removalDelayMs = delayMs;
+    d.AddGame(PairRows(1));
+    d.window.OnCreated();
+    d.controls.SetChecked(Control::选择框2, false);
+    d.window.SetInstantPace();
+    d.PressF4();
+    d.clock.AdvanceMs(9 * (delayMs + 20) + 100);
+    // Every pair once, in the first-pair order, and no click while the last pair was on screen.
+    EXPECT_EQ(ClickedPairs(d), FirstRowPairs());
+    EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and the one fresh read before "1"
+    EXPECT_EQ(d.controls.StatusCaption(), "1");
+    EXPECT_GE(d.state->game.NoPairCount(), 1);
+  }
+}
+
+TEST(ClearingRun, APairTheGameNeverTookIsFoundOnAFreshBoardAfterTheGrace) {
+  Desk d;
+  d.lostClicks = {3};  // the first click of the second pair
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  const std::int64_t start = d.clock.NowMs();
+  d.clock.AdvanceMs(100);
+  // Pair 2 is still on screen: no further click during the grace.
+  EXPECT_EQ(ClickedPairs(d).size(), 2u);
+  // The first removal came at once, so the grace is the shortest.
+  d.clock.AdvanceMs(kMinGraceMs - 150);
+  EXPECT_EQ(ClickedPairs(d).size(), 2u);
+  EXPECT_EQ(d.os.snapshotCount, 1);
+  d.clock.AdvanceMs(1000);
+  EXPECT_EQ(d.os.snapshotCount, 3);  // F4's, after the grace (the run went on), before "1"
+  // The tile left of pair 2 is clicked with its partner again, then the rest goes on.
+  auto want = FirstRowPairs();
+  want.insert(want.begin() + 2, want[1]);
+  EXPECT_EQ(ClickedPairs(d), want);
+  EXPECT_EQ(d.controls.StatusCaption(), "1");
+  EXPECT_LT(d.clock.NowMs() - start, 2000);
+}
+
+TEST(ClearingRun, NoPairIsReportedOnlyFromABoardReadAfresh) {
+  Desk d;
+  d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}});
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  // As the game removes the pair it shows another that the model does not know of (as after
+  // a lag or a reshuffle): the run reads the board afresh instead of reporting "1".
+  int snapshotsAtSecondPair = -1, noPairsAtSecondPair = -1;
+  d.onPairRemoved = [&] {
+    d.os.Window(d.game).picture = BoardPicture({{{5, 5}, 9}, {{6, 5}, 9}});
+    d.kinds = {{CellIndex(CellPos{5, 5}), 9}, {CellIndex(CellPos{6, 5}), 9}};
+    d.onPairRemoved = [&] {
+      snapshotsAtSecondPair = d.os.snapshotCount;
+      noPairsAtSecondPair = d.state->game.NoPairCount();
+    };
+  };
+  for (int ms = 0; ms < 100 && ClickedPairs(d).size() < 2; ++ms) d.clock.AdvanceMs(1);
+  EXPECT_EQ(ClickedPairs(d).back(), (std::pair{CellPos{5, 5}, CellPos{6, 5}}));
+  EXPECT_EQ(snapshotsAtSecondPair, 2);
+  EXPECT_EQ(noPairsAtSecondPair, 0);
+
+  // Once the game has taken it, the fresh read shows no pair: "1", and no further read until
+  // a pair is clicked again.
+  for (int ms = 0; ms < 100 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  EXPECT_EQ(d.os.snapshotCount, 3);
+  EXPECT_EQ(d.controls.StatusCaption(), "1");
+  const std::int32_t noPairs = d.state->game.NoPairCount();
+  d.clock.AdvanceMs(5);
+  EXPECT_EQ(d.os.snapshotCount, 3);
+  EXPECT_GT(d.state->game.NoPairCount(), noPairs);
+}
+
+TEST(ClearingRun, InTheAutomaticModeAStuckBoardKeepsTheRunGoingWhateverStopWhenClearedSays) {
+  for (bool automatic : {false, true}) {
+    SCOPED_TRACE(automatic);
+    Desk d;
+    d.AddGame({{{1, 1}, 7}, {{3, 3}, 7}, {{1, 3}, 8}, {{3, 1}, 8}, {{2, 2}, 9}});
+    d.window.OnCreated();
+    d.controls.SetChecked(Control::选择框1, true);
+    d.controls.SetChecked(Control::选择框2, false);
+    if (automatic) d.controls.SetText(Control::按钮4, "停止");
+    d.PressF4();
+    d.clock.AdvanceMs(2500);
+    EXPECT_EQ(d.controls.Period(Control::时钟1), automatic ? 1000 : 0);
+    EXPECT_EQ(d.state->game.NoPairCount(), automatic ? 2 : 1);
+    EXPECT_EQ(d.controls.StatusCaption(), automatic ? "1" : "已经停止自动点击");
+  }
+}
+
 TEST(ControlWindow, RandomPaceRewritesTheClearingPeriodEvery600Ms) {
   Desk d;
   d.AddGame(PairRows(2));
@@ -523,11 +690,16 @@ TEST(ControlWindow, RandomPaceOnlyUnderTheStartedCaptionWithTheBoxChecked) {
   EXPECT_EQ(d.periodWrites.size(), 1u);
 
   d.window.OnCheckBoxClicked(Control::选择框3);
-  // 按钮7 stops the run under the started caption; the random pace starts it again.
-  d.window.ToggleTestTimer();
-  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
   d.clock.AdvanceMs(600);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 300 + 41);
+  // A run stopped without a caption of its own (the automatic mode stops the timer at the end
+  // of a game, 按钮7 here) stays stopped under the stale started caption.
+  d.window.ToggleTestTimer();
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  d.clock.AdvanceMs(1200);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  d.controls.SetPeriod(Control::时钟1, 500);
 
   // Another caption (here: a tick without a pair wrote "1") ends the rewrites.
   d.controls.SetStatusCaption("1");

@@ -29,7 +29,9 @@ std::vector<T> Types(const Events& events) {
   return types;
 }
 
-Events ClickPlace(Game& game, Place p) { return Click(game, ClickPoint(p)); }
+Events ClickPlace(Game& game, Place p, std::int64_t nowMs = 0) {
+  return Click(game, ClickPoint(p), nowMs);
+}
 
 TEST(PracticeGame, ClickPointsAndSamplesHitTheirOwnPlace) {
   for (int i = 0; i < kPlaces; ++i) {
@@ -149,6 +151,136 @@ TEST(PracticeGame, GamesGoFromReadyToPlayToWonAndBack) {
   EXPECT_GT(events[0].seed, firstSeed);  // a new board each game
 }
 
+// --- a slow game: the link shown before the pair goes, and lost clicks ---------------------
+
+Game SlowGame(const Board& board, int linkMs, int lostClicksPercent = 0, std::uint64_t seed = 1) {
+  Game game({Layout::kFull, seed, {}, linkMs, lostClicksPercent});
+  game.screen = Screen::kPlaying;
+  game.board = board;
+  return game;
+}
+
+TEST(PracticeGame, ALinkedPairStaysUntilItsTimeAndClicksMeanwhileAreIgnored) {
+  const Board start = DrawBoard({"A.A", "B.B"});
+  Game game = SlowGame(start, 500);
+  ClickPlace(game, {1, 1});
+  Events events = ClickPlace(game, {3, 1}, 1000);
+  ASSERT_EQ(Types(events), std::vector<T>{T::kPair});
+  EXPECT_EQ(events[0].linkMs, 500);
+  EXPECT_EQ(events[0].path, (std::vector<Place>{{1, 1}, {3, 1}}));
+  EXPECT_EQ(game.board, start);  // still shown
+  EXPECT_FALSE(game.selected);
+
+  // Tiles, empty places and controls alike are ignored, and the selection stays as it was.
+  for (Point at : {ClickPoint({1, 2}), ClickPoint({2, 1}), kReshufflePoint}) {
+    events = Click(game, at, 1499);
+    ASSERT_EQ(Types(events), std::vector<T>{T::kIgnored});
+    EXPECT_EQ(events[0].reason, "linking");
+    EXPECT_EQ(events[0].at, at);
+  }
+  EXPECT_FALSE(game.selected);
+  EXPECT_FALSE(game.confirmOpen);
+  EXPECT_TRUE(Advance(game, 1499).empty());
+  EXPECT_EQ(game.board, start);
+
+  events = Advance(game, 1500);
+  ASSERT_EQ(Types(events), std::vector<T>{T::kRemoved});
+  EXPECT_EQ(events[0].first, (Place{1, 1}));
+  EXPECT_EQ(events[0].second, (Place{3, 1}));
+  EXPECT_EQ(events[0].tiles, 2);
+  EXPECT_EQ(game.board, DrawBoard({"", "B.B"}));
+  EXPECT_FALSE(game.linking);
+  EXPECT_TRUE(Advance(game, 5000).empty());  // once only
+  EXPECT_EQ(Types(ClickPlace(game, {1, 2}, 1501)), std::vector<T>{T::kSelected});
+}
+
+TEST(PracticeGame, AClickAfterTheLinkEndedFinishesItFirstEvenWithoutTheTimer) {
+  Game game = SlowGame(DrawBoard({"A.A", "B.B"}), 200);
+  ClickPlace(game, {1, 1}, 0);
+  ClickPlace(game, {3, 1}, 10);
+  const Events events = ClickPlace(game, {1, 2}, 210);
+  ASSERT_EQ(Types(events), (std::vector<T>{T::kRemoved, T::kSelected}));
+  EXPECT_EQ(game.selected, (Place{1, 2}));
+}
+
+TEST(PracticeGame, TheWinComesAfterTheLastPairsLink) {
+  Game game = SlowGame(DrawBoard({"A.A", "B..B"}), 300);
+  ClickPlace(game, {1, 2}, 0);
+  ClickPlace(game, {4, 2}, 0);
+  ASSERT_EQ(Types(FinishLink(game)), std::vector<T>{T::kRemoved});
+  EXPECT_TRUE(FinishLink(game).empty());
+
+  ClickPlace(game, {1, 1}, 100);
+  ASSERT_EQ(Types(ClickPlace(game, {3, 1}, 100)), std::vector<T>{T::kPair});
+  EXPECT_EQ(game.screen, Screen::kPlaying);
+  EXPECT_EQ(game.board.TileCount(), 2);
+  EXPECT_TRUE(Advance(game, 399).empty());
+  const Events events = Advance(game, 400);
+  ASSERT_EQ(Types(events), (std::vector<T>{T::kRemoved, T::kWon, T::kScreen}));
+  EXPECT_EQ(events[0].tiles, 0);
+  EXPECT_EQ(events[2].screen, Screen::kWon);
+  EXPECT_EQ(game.board.TileCount(), 0);
+  EXPECT_EQ(Types(ClickPlace(game, {1, 1}, 500)), std::vector<T>{T::kIgnored});
+}
+
+TEST(PracticeGame, LostClicksAreTheGamesOwnSeededShareOfBoardClicks) {
+  // Clicks on empty places: a kept one is kNoTile, a lost one kLost; both leave the board be.
+  auto lostPattern = [](std::uint64_t seed, int percent) {
+    Game game = SlowGame(DrawBoard({"A"}), 0, percent, seed);
+    game.selected = Place{1, 1};
+    std::vector<bool> lost;
+    for (int i = 0; i < 2000; ++i) {
+      const Point at = ClickPoint(PlaceAt(1 + i % (kPlaces - 1)));
+      const Events events = Click(game, at);
+      EXPECT_EQ(events.size(), 1u);
+      EXPECT_EQ(events[0].at, at);
+      lost.push_back(events[0].type == T::kLost);
+    }
+    EXPECT_EQ(game.selected, (Place{1, 1}));
+    return lost;
+  };
+  const std::vector<bool> first = lostPattern(7, 30);
+  EXPECT_EQ(first, lostPattern(7, 30));
+  EXPECT_NE(first, lostPattern(8, 30));
+  const auto count = [](const std::vector<bool>& v) {
+    return std::count(v.begin(), v.end(), true);
+  };
+  EXPECT_GT(count(first), 500);  // 600 expected
+  EXPECT_LT(count(first), 700);
+  EXPECT_EQ(count(lostPattern(7, 0)), 0);
+  EXPECT_EQ(count(lostPattern(7, 100)), 2000);
+}
+
+TEST(PracticeGame, ALostClickChangesNothingAndControlsAreNeverLost) {
+  Game game = SlowGame(DealLayout(Layout::kNoPair, 3, {}).board, 0, 100);
+  const Board before = game.board;
+  EXPECT_EQ(Types(ClickPlace(game, {1, 1})), std::vector<T>{T::kLost});
+  EXPECT_EQ(Types(Click(game, {43, 197})), std::vector<T>{T::kLost});  // a gap on the board
+  EXPECT_FALSE(game.selected);
+  EXPECT_EQ(Types(Click(game, {700, 400})), std::vector<T>{T::kNoTile});  // off the board
+  EXPECT_EQ(Types(Click(game, kReshufflePoint)), std::vector<T>{T::kReshuffleAsked});
+  EXPECT_EQ(Types(Click(game, kConfirmPoint)), std::vector<T>{T::kReshuffle});
+  EXPECT_NE(game.board, before);
+}
+
+TEST(PracticeGame, SlownessLeavesDealsAndReshufflesAsTheyWere) {
+  auto play = [](int linkMs, int percent) {
+    Game game({Layout::kNoPair, 11, {}, linkMs, percent});
+    StartPlay(game);
+    std::vector<Board> boards{game.board};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 5; ++j) ClickPlace(game, PlaceAt(j));  // may draw lost clicks
+      Click(game, kReshufflePoint);
+      Click(game, kConfirmPoint);
+      boards.push_back(game.board);
+    }
+    return boards;
+  };
+  const std::vector<Board> plain = play(0, 0);
+  EXPECT_EQ(play(250, 60), plain);
+  EXPECT_EQ(play(0, 100), plain);
+}
+
 TEST(PracticeGame, EventsAreLoggedAsOneJsonObjectPerLine) {
   GameEvent pair;
   pair.type = T::kPair;
@@ -180,6 +312,49 @@ TEST(PracticeGame, EventsAreLoggedAsOneJsonObjectPerLine) {
   EXPECT_EQ(FormatStart(options, {460, 330}, 42, 0),
             R"({"t":0,"event":"start","layout":"clearable","seed":1,"outside":false,)"
             R"("screen":"ready","at":[460,330],"pid":42})");
+  options.linkMs = 400;
+  options.lostClicksPercent = 5;
+  EXPECT_EQ(FormatStart(options, {460, 330}, 42, 0),
+            R"({"t":0,"event":"start","layout":"clearable","seed":1,"outside":false,)"
+            R"("screen":"ready","at":[460,330],"pid":42,"link_ms":400,"lost_clicks":5})");
+}
+
+GameEvent EventOf(T type, Point at, Place first = {}, Place second = {}) {
+  GameEvent e;
+  e.type = type;
+  e.at = at;
+  e.first = first;
+  e.second = second;
+  return e;
+}
+
+TEST(PracticeGame, ASlowGamesEventsAreLogged) {
+  GameEvent linked = EventOf(T::kPair, {91, 231}, {1, 1}, {3, 2});
+  linked.kind = 4;
+  linked.linkMs = 250;
+  linked.path = {{1, 1}, {1, 0}, {3, 0}, {3, 2}};
+  GameEvent removed = EventOf(T::kRemoved, {}, {1, 1}, {3, 2});
+  removed.tiles = 206;
+  const GameEvent ignored = EventOf(T::kIgnored, {5, 6});
+  GameEvent linking = ignored;
+  linking.reason = "linking";
+  const GameEvent lost = EventOf(T::kLost, {43, 197});
+  const struct {
+    GameEvent event;
+    const char* line;
+  } cases[] = {
+      {linked, R"({"t":7,"event":"pair","first":[1,1],"second":[3,2],"kind":4,"at":[91,231],)"
+               R"("link_ms":250,"path":[1,1,1,0,3,0,3,2]})"},
+      {removed, R"({"t":7,"event":"removed","first":[1,1],"second":[3,2],"tiles":206})"},
+      {ignored, R"({"t":7,"event":"ignored","at":[5,6]})"},
+      {linking, R"({"t":7,"event":"ignored","at":[5,6],"reason":"linking"})"},
+      {lost, R"({"t":7,"event":"lost","at":[43,197]})"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = FormatEvent(c.event, 7);
+    EXPECT_EQ(line, c.line);
+    EXPECT_TRUE(ParseLogLine(line)) << line;
+  }
 }
 
 TEST(PracticeGame, LogLinesReadBackAsWritten) {
@@ -217,7 +392,8 @@ TEST(PracticeGame, CommandLine) {
   std::string error;
   auto parse = [&](std::vector<std::string> args) { return ParseOptions(args, &error); };
   const auto all = parse({"--layout=nopair", "--seed=42", "--start=play", "--pos=-10,300",
-                          "--log=C:\\t\\日志.jsonl", "--outside", "--won-delay=0"});
+                          "--log=C:\\t\\日志.jsonl", "--outside", "--won-delay=0", "--link-ms=250",
+                          "--lose-clicks=100"});
   ASSERT_TRUE(all) << error;
   EXPECT_EQ(all->layout, Layout::kNoPair);
   EXPECT_EQ(all->seed, 42u);
@@ -226,6 +402,8 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_EQ(all->logPath, "C:\\t\\日志.jsonl");
   EXPECT_TRUE(all->outsidePaths);
   EXPECT_EQ(all->wonDelayMs, 0);
+  EXPECT_EQ(all->linkMs, 250);
+  EXPECT_EQ(all->lostClicksPercent, 100);
 
   const auto defaults = parse({});
   ASSERT_TRUE(defaults);
@@ -233,9 +411,13 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_FALSE(defaults->startInPlay);
   EXPECT_FALSE(defaults->position);
   EXPECT_TRUE(defaults->logPath.empty());
+  EXPECT_EQ(defaults->linkMs, 0);
+  EXPECT_EQ(defaults->lostClicksPercent, 0);
 
-  for (const char* bad : {"--layout=huge", "--seed=x", "--seed=", "--pos=3", "--pos=3,y",
-                          "--start=later", "--outside=1", "--won-delay=-5", "--log=", "extra"}) {
+  for (const char* bad :
+       {"--layout=huge", "--seed=x", "--seed=", "--pos=3", "--pos=3,y", "--start=later",
+        "--outside=1", "--won-delay=-5", "--log=", "extra", "--link-ms=-1",
+        "--link-ms=", "--lose-clicks=101", "--lose-clicks=-1", "--lose-clicks=5%"}) {
     error.clear();
     EXPECT_FALSE(parse({bad})) << bad;
     EXPECT_NE(error.find(bad), std::string::npos) << bad;

@@ -146,6 +146,64 @@ TEST(PracticeLink, AgreesWithBruteForceOnRandomBoards) {
   }
 }
 
+// A drawn link must be a real one: corners in line, at most two turns, over free places of the
+// area only, and no longer than the shortest such path.
+TEST(PracticeLink, LinkPathIsAShortestPathForExactlyTheLinkingPairs) {
+  for (int density : {35, 65}) {
+    Random random(density);
+    Board board;
+    for (int& k : board.kinds) k = random.Below(100) < density ? 1 + random.Below(3) : 0;
+    for (bool outside : {false, true}) {
+      const LinkRule rule{outside};
+      const int lo = outside ? 0 : 1;
+      auto free = [&](Place p) {
+        return p.column >= lo && p.column <= kColumns + 1 - lo && p.row >= lo &&
+               p.row <= kRows + 1 - lo && (!OnBoard(p) || board.Empty(p));
+      };
+      for (int i = 0; i < kPlaces; i += 3) {
+        for (int j = 0; j < kPlaces; ++j) {
+          const Place a = PlaceAt(i);
+          const Place b = PlaceAt(j);
+          if (board.Empty(a) || board.Empty(b)) continue;
+          const std::vector<Place> path = LinkPath(board, a, b, rule);
+          ASSERT_EQ(!path.empty(), CanLink(board, a, b, rule)) << i << " " << j;
+          if (path.empty()) continue;
+          ASSERT_GE(path.size(), 2u);
+          ASSERT_LE(path.size(), 4u);
+          EXPECT_EQ(path.front(), a);
+          EXPECT_EQ(path.back(), b);
+          for (std::size_t k = 1; k < path.size(); ++k) {
+            const Place from = path[k - 1];
+            const Place to = path[k];
+            ASSERT_TRUE(from.column == to.column || from.row == to.row);
+            ASSERT_NE(from, to);
+            const int dc = (to.column > from.column) - (to.column < from.column);
+            const int dr = (to.row > from.row) - (to.row < from.row);
+            for (Place p{from.column + dc, from.row + dr}; p != to;
+                 p = {p.column + dc, p.row + dr}) {
+              ASSERT_TRUE(free(p)) << i << " " << j;
+            }
+            if (k + 1 < path.size()) {
+              ASSERT_TRUE(free(to)) << i << " " << j;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PracticeLink, LinkPathPrefersTheShortWay) {
+  // Round the blocker by the nearest column, not the first one the board offers.
+  EXPECT_EQ(LinkPath(DrawBoard({"....A", "....#", "....A"}), {5, 1}, {5, 3}, {}),
+            (std::vector<Place>{{5, 1}, {4, 1}, {4, 3}, {5, 3}}));
+  EXPECT_EQ(LinkPath(DrawBoard({"A#A", "###", kWall}), {1, 1}, {3, 1}, {true}),
+            (std::vector<Place>{{1, 1}, {1, 0}, {3, 0}, {3, 1}}));
+  EXPECT_EQ(LinkPath(DrawBoard({"A..", "##.", "##A"}), {1, 1}, {3, 3}, {}),
+            (std::vector<Place>{{1, 1}, {3, 1}, {3, 3}}));
+  EXPECT_TRUE(LinkPath(DrawBoard({"A#A", "###", kWall}), {1, 1}, {3, 1}, {false}).empty());
+}
+
 TEST(PracticeLink, HasLinkablePairLooksOnlyAtTilesOfOneKind) {
   EXPECT_FALSE(HasLinkablePair(DrawBoard({"AB", kWall}), {}));
   EXPECT_TRUE(HasLinkablePair(DrawBoard({"ABA", "...", kWall}), {}));

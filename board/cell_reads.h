@@ -1,0 +1,21 @@
+// A fresh look at single cells of the board, without a whole-window snapshot: whether the game
+// still shows what the last analysis read there, the empty place, or something else.
+#pragma once
+
+#include "board/board_grid.h"
+#include "os/os.h"
+
+namespace lanxi {
+
+enum class CellLook {
+  kAsAnalysed,  // the same pixels as the cell's sample of the last analysis
+  kEmpty,       // the empty place
+  kChanged,     // anything else: a tile being removed, selected, or covered
+  kUnreadable,  // the window is gone or the cell lies outside it
+};
+
+// Reads the cell's sample area (window 0: the screen from its corner) and compares its
+// pixels with the grid's sample and the empty-cell reference.
+CellLook LookAtCell(AreaReader& reader, WindowHandle window, const BoardGrid& grid, CellPos p);
+
+}  // namespace lanxi
