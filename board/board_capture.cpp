@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/compress.h"
+#include "os/dpi_scope.h"
 
 namespace lanxi {
 
@@ -156,6 +157,9 @@ class FirstSeen {
 void CaptureBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGrid& grid) {
   const WindowHandle window = os.FindTopLevelWindow(kGameWindowTitle);
   game.SetWindow(window);
+  // The game's own pixels: an old game is stretched on a scaled display, and only its own
+  // awareness sees the tiles where the board expects them.
+  DpiScope scope(os, window);
   const Bytes bytes = os.SnapshotWindow(window);
   captureBitmap.LoadBmpBytes(bytes);
   grid.kindCounter = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "os/dpi_scope.h"
 #include "os/os.h"
 
 namespace lanxi {
@@ -27,7 +28,9 @@ class GameWindowState {
   // rectangle as it was.
   void RefreshRect(Os& os) {
     ScreenRect fresh;
-    if (!os.GetWindowRect(Window(), &fresh)) return;
+    const WindowHandle window = Window();
+    DpiScope scope(os, window);  // in the game's own pixels, as its clicks are
+    if (!os.GetWindowRect(window, &fresh)) return;
     std::lock_guard lock(rectMutex_);
     rect_ = fresh;
   }

@@ -1,6 +1,7 @@
 #include "game/screen_probes.h"
 
 #include "game/reference_images.h"
+#include "os/dpi_scope.h"
 
 namespace lanxi {
 
@@ -21,11 +22,12 @@ bool RegionMatchesReference(const Bitmap& snapshot, int x, int y, int width, int
   return true;
 }
 
-ScreenProbes::ScreenProbes(Os& os) : reader_(os.NewAreaReader()) {}
+ScreenProbes::ScreenProbes(Os& os) : os_(os), reader_(os.NewAreaReader()) {}
 
 bool ScreenProbes::Matches(WindowHandle window, const ProbeRegion& region,
                            std::span<const std::uint8_t> reference) {
   Bitmap area;
+  DpiScope scope(os_, window);  // the regions are in the game's own pixels
   if (!area.LoadBmpBytes(reader_->Read(window, region.x, region.y, region.width, region.height)))
     return false;  // not wholly inside the window, or the window is gone
   return RegionMatchesReference(area, 0, 0, region.width, region.height, reference);

@@ -31,6 +31,7 @@ class ScreenProbes {
   bool Matches(WindowHandle window, const ProbeRegion& region,
                std::span<const std::uint8_t> reference);
 
+  Os& os_;
   std::unique_ptr<AreaReader> reader_;
 };
 

@@ -4,16 +4,25 @@
 #include <limits>
 #include <mutex>
 
+#include "os/dpi_scope.h"
+
 namespace lanxi {
 
 namespace {
 
 std::mutex gCursorMutex;
 std::optional<ScreenPoint> gCursorPoint;
+WindowHandle gCursorWindow = 0;  // whose pixels the point counts in
 
-void RecordCursorPoint(ScreenPoint point) {
+void RecordCursorPoint(ScreenPoint point, WindowHandle window) {
   std::lock_guard lock(gCursorMutex);
   gCursorPoint = point;
+  gCursorWindow = window;
+}
+
+WindowHandle RecordedCursorWindow() {
+  std::lock_guard lock(gCursorMutex);
+  return gCursorWindow;
 }
 
 double MillisecondsPerUnit(std::int32_t unit) {
@@ -87,13 +96,15 @@ void PressKey(Os& os, WindowHandle window, std::uint32_t virtualKey, bool extend
 }
 
 void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::int32_t y) {
+  // The point is the window's own: at any display scaling the system maps it to the screen.
+  DpiScope scope(os, window);
   ScreenPoint origin{0, 0};
   if (window != 0) os.ClientToScreen(window, &origin);
   // Summed in 64 bits so that absurd inputs wrap instead of overflowing.
   const ScreenPoint point{static_cast<std::int32_t>(std::int64_t{origin.x} + x),
                           static_cast<std::int32_t>(std::int64_t{origin.y} + y)};
   os.SetCursorPos(point);
-  RecordCursorPoint(point);
+  RecordCursorPoint(point, window);
 }
 
 void MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::int32_t holdMs) {
@@ -102,7 +113,11 @@ void MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::in
   // Each event carries the point itself: the warp that put the cursor there may reach the
   // system only after the buttons.
   const std::optional<ScreenPoint> at = RecordedCursorPoint();
-  auto send = [&](std::uint32_t flag) { os.SendMouseButtons({&flag, 1}, at); };
+  const WindowHandle window = RecordedCursorWindow();
+  auto send = [&](std::uint32_t flag) {
+    DpiScope scope(os, window);
+    os.SendMouseButtons({&flag, 1}, at);
+  };
   auto click = [&] {
     send(flags->down);
     PumpingWait(os, holdMs);

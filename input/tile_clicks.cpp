@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/game_profile.h"
+#include "os/dpi_scope.h"
 
 namespace lanxi {
 
@@ -24,6 +25,8 @@ void ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
 }
 
 void ClickTile(Os& os, const GameWindowState& game, CellPos position) {
+  // The rectangle and the point are in the game's own pixels, whatever the display scaling.
+  DpiScope scope(os, game.Window());
   // One copy of the rectangle per click, so left and top come from one refresh.
   const ScreenPoint point = TileClickPoint(game.Rect(), position);
   ClickAtScreenPoint(os, point.x, point.y);

@@ -100,6 +100,14 @@ class Os {
   // Ask the system to remove as many pages as it can from this program's working set.
   virtual void TrimWorkingSet() = 0;
 
+  // --- Display scaling --------------------------------------------------------------------
+  // The calling thread takes the DPI awareness of the window (an old game is DPI-unaware), so
+  // that its rectangles, pictures and points are the window's own pixels and the system maps
+  // them to the screen. Gives what RestoreDpiContext needs to undo it; 0 when nothing changed
+  // (window 0, a gone window, a system without per-thread awareness).
+  virtual std::uintptr_t EnterDpiContextOf(WindowHandle /*window*/) { return 0; }
+  virtual void RestoreDpiContext(std::uintptr_t /*previous*/) {}
+
   // --- Time and waits ------------------------------------------------------------------
   // Milliseconds since the system started (GetTickCount).
   virtual std::uint32_t TickCount() = 0;

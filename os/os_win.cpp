@@ -16,6 +16,52 @@ namespace {
 // hotkeys: everything that the thread's window procedures may have to answer.
 constexpr DWORD kWakeMask = 0xFF;
 
+// Per-thread DPI awareness came with Windows 10 1607; before it (and where Wine lacks a
+// function) every call stays in the process's own awareness.
+struct DpiFunctions {
+  using WindowContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+  using SetThreadContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  using ThreadContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)();
+  using ContextsEqualFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+  WindowContextFn windowContext = nullptr;
+  SetThreadContextFn setThreadContext = nullptr;
+  ThreadContextFn threadContext = nullptr;
+  ContextsEqualFn contextsEqual = nullptr;
+
+  DpiFunctions() {
+    if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll")) {
+      windowContext = reinterpret_cast<WindowContextFn>(
+          reinterpret_cast<void (*)()>(::GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+      setThreadContext = reinterpret_cast<SetThreadContextFn>(reinterpret_cast<void (*)()>(
+          ::GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+      threadContext = reinterpret_cast<ThreadContextFn>(reinterpret_cast<void (*)()>(
+          ::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+      contextsEqual = reinterpret_cast<ContextsEqualFn>(reinterpret_cast<void (*)()>(
+          ::GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+    }
+  }
+};
+
+const DpiFunctions& Dpi() {
+  static const DpiFunctions functions;
+  return functions;
+}
+
+
+// The calling thread's awareness, 0 where the system has none per thread.
+std::uintptr_t ThreadDpiContext() {
+  const DpiFunctions& dpi = Dpi();
+  return dpi.threadContext ? reinterpret_cast<std::uintptr_t>(dpi.threadContext()) : 0;
+}
+
+bool SameDpiContext(std::uintptr_t a, std::uintptr_t b) {
+  const DpiFunctions& dpi = Dpi();
+  if (a == b || !dpi.contextsEqual) return a == b;
+  // Contexts carry flags beside the awareness: only the system can compare them.
+  return dpi.contextsEqual(reinterpret_cast<DPI_AWARENESS_CONTEXT>(a),
+                           reinterpret_cast<DPI_AWARENESS_CONTEXT>(b)) != FALSE;
+}
+
 // The captured area of a window (its whole outer rectangle) or of the primary screen.
 struct CaptureArea {
   int width = 0;
@@ -117,10 +163,16 @@ class WinAreaReader final : public AreaReader {
   // another window, and when the DC no longer belongs to the window (the system takes back
   // a destroyed window's DCs).
   HDC Source(WindowHandle window) {
-    if (sourceDc_ && (sourceWindow_ != window || !StillOwned())) DropSource();
+    // A DC keeps the scaling of the awareness it was taken in.
+    const std::uintptr_t context = ThreadDpiContext();
+    if (sourceDc_ && (sourceWindow_ != window || !StillOwned() ||
+                      !SameDpiContext(sourceContext_, context))) {
+      DropSource();
+    }
     if (!sourceDc_) {
       sourceDc_ = window == 0 ? ::GetDC(nullptr) : ::GetWindowDC(ToHwnd(window));
       sourceWindow_ = window;
+      sourceContext_ = context;
     }
     return sourceDc_;
   }
@@ -180,6 +232,7 @@ class WinAreaReader final : public AreaReader {
 
   HDC sourceDc_ = nullptr;
   WindowHandle sourceWindow_ = 0;
+  std::uintptr_t sourceContext_ = 0;  // the thread's awareness when the DC was taken
   MemoryDc memory_;
   BitmapObject dib_;
   HGDIOBJ previous_ = nullptr;
@@ -298,6 +351,22 @@ void WinOs::FocusWindow(WindowHandle window) {
 }
 
 std::uint32_t WinOs::DoubleClickTime() { return ::GetDoubleClickTime(); }
+
+
+std::uintptr_t WinOs::EnterDpiContextOf(WindowHandle window) {
+  const DpiFunctions& dpi = Dpi();
+  if (window == 0 || !dpi.windowContext || !dpi.setThreadContext) return 0;
+  const DPI_AWARENESS_CONTEXT context = dpi.windowContext(ToHwnd(window));
+  if (!context) return 0;  // not a window (any more)
+  // A null result means the context was refused and the thread's own stays in force.
+  return reinterpret_cast<std::uintptr_t>(dpi.setThreadContext(context));
+}
+
+void WinOs::RestoreDpiContext(std::uintptr_t previous) {
+  const DpiFunctions& dpi = Dpi();
+  if (previous == 0 || !dpi.setThreadContext) return;
+  dpi.setThreadContext(reinterpret_cast<DPI_AWARENESS_CONTEXT>(previous));
+}
 
 std::optional<std::vector<ProcessEntry>> WinOs::ListProcesses() {
   UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));

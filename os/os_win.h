@@ -38,6 +38,9 @@ class WinOs final : public Os {
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override;
 
+  std::uintptr_t EnterDpiContextOf(WindowHandle window) override;
+  void RestoreDpiContext(std::uintptr_t previous) override;
+
   std::optional<std::vector<ProcessEntry>> ListProcesses() override;
   void TrimWorkingSet() override;
 

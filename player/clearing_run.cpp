@@ -8,6 +8,7 @@
 #include "board/cell_reads.h"
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
+#include "os/dpi_scope.h"
 #include "player/clearing_tick.h"
 #include "player/pace_controls.h"
 
@@ -87,6 +88,7 @@ bool ClearingRun::PendingPairSettled() {
   if (!pending_) return true;
   if (!reader_) reader_ = os_.NewAreaReader();
   const WindowHandle window = state_.game.Window();
+  DpiScope scope(os_, window);
   const CellLook first = LookAtCell(*reader_, window, state_.grid, pending_->pair.first);
   const CellLook second = LookAtCell(*reader_, window, state_.grid, pending_->pair.second);
   const std::int64_t waited = NowMs() - pending_->clickedAtMs;

@@ -28,16 +28,50 @@ WindowHandle FakeOs::FindTopLevelWindow(std::string_view title) {
 bool FakeOs::GetWindowRect(WindowHandle window, ScreenRect* rect) {
   auto it = windows_.find(window);
   if (it == windows_.end()) return false;
-  *rect = it->second.rect;
+  const ScreenRect& r = it->second.rect;
+  *rect = Stretched(it->second)
+              ? ScreenRect{Scaled(r.left), Scaled(r.top), Scaled(r.right), Scaled(r.bottom)}
+              : r;
   return true;
 }
 
 bool FakeOs::ClientToScreen(WindowHandle window, ScreenPoint* point) {
   auto it = windows_.find(window);
   if (it == windows_.end()) return false;
-  point->x += it->second.clientOrigin.x;
-  point->y += it->second.clientOrigin.y;
+  const ScreenPoint origin = it->second.clientOrigin;
+  const bool stretched = Stretched(it->second);
+  point->x += stretched ? Scaled(origin.x) : origin.x;
+  point->y += stretched ? Scaled(origin.y) : origin.y;
   return true;
+}
+
+std::uintptr_t FakeOs::EnterDpiContextOf(WindowHandle window) {
+  auto it = windows_.find(window);
+  if (!honourDpiScopes || it == windows_.end() || !it->second.dpiUnaware) return 0;
+  const std::uintptr_t previous = inUnawareScope_ ? 2 : 1;
+  inUnawareScope_ = true;
+  return previous;
+}
+
+void FakeOs::RestoreDpiContext(std::uintptr_t previous) {
+  if (previous != 0) inUnawareScope_ = previous == 2;
+}
+
+ScreenPoint FakeOs::Physical(ScreenPoint point) const {
+  if (!inUnawareScope_) return point;
+  return ScreenPoint{Scaled(point.x), Scaled(point.y)};
+}
+
+const Picture* FakeOs::SeenPicture(WindowHandle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end() || !Stretched(it->second)) return PictureOf(window);
+  const Picture& own = it->second.picture;
+  stretched_ = Picture(Scaled(own.width), Scaled(own.height));
+  for (int y = 0; y < stretched_.height; ++y)
+    for (int x = 0; x < stretched_.width; ++x)
+      stretched_.At(x, y) = own.At(static_cast<int>(std::int64_t{x} * 100 / scalePercent),
+                                   static_cast<int>(std::int64_t{y} * 100 / scalePercent));
+  return &stretched_;
 }
 
 const Picture* FakeOs::PictureOf(WindowHandle window) const {
@@ -48,7 +82,7 @@ const Picture* FakeOs::PictureOf(WindowHandle window) const {
 
 Bytes FakeOs::SnapshotWindow(WindowHandle window) {
   ++snapshotCount;
-  const Picture* p = PictureOf(window);
+  const Picture* p = SeenPicture(window);
   return p ? p->ToSnapshotBmp() : Bytes{};
 }
 
@@ -63,7 +97,7 @@ class FakeAreaReader : public AreaReader {
     } else {
       os_.clock().Skip(os_.areaReadMicros);
     }
-    const Picture* p = os_.PictureOf(window);
+    const Picture* p = os_.SeenPicture(window);
     if (!p || x < 0 || y < 0 || width < 1 || height < 1 || x + width > p->width ||
         y + height > p->height) {
       return {};
@@ -83,7 +117,8 @@ std::unique_ptr<AreaReader> FakeOs::NewAreaReader() {
   return std::make_unique<FakeAreaReader>(*this);
 }
 
-void FakeOs::SetCursorPos(ScreenPoint point) {
+void FakeOs::SetCursorPos(ScreenPoint given) {
+  const ScreenPoint point = Physical(given);
   cursor = point;
   InputEvent e;
   e.kind = InputEvent::kCursor;
@@ -98,8 +133,8 @@ void FakeOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optiona
   e.atMicros = clock_.NowMicros();
   e.flags.assign(flags.begin(), flags.end());
   e.hasPoint = at.has_value();
-  e.point = at.value_or(cursor);
-  if (at) cursor = *at;
+  e.point = at ? Physical(*at) : cursor;
+  if (at) cursor = e.point;
   input.push_back(e);
   if (onButtons) onButtons(e);
 }

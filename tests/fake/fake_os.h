@@ -37,6 +37,9 @@ struct FakeWindow {
   ScreenRect rect;           // outer rectangle on the screen
   ScreenPoint clientOrigin;  // screen position of the client area's origin
   Picture picture;           // what a snapshot shows (should match the rect's size)
+  // An old program that knows nothing of display scaling: rect, clientOrigin and picture are
+  // its own (96-DPI) pixels, and the screen shows it stretched by the monitor's scale.
+  bool dpiUnaware = false;
 };
 
 // One recorded input event.
@@ -71,6 +74,12 @@ class FakeOs : public Os {
   // passes (a read made on the event-loop thread itself, which serves nothing meanwhile).
   bool areaReadsRunDueWork = true;
   std::uint32_t doubleClickTime = 500;
+  // The monitor's scaling in percent. The program itself is per-monitor aware: outside a DPI
+  // scope it sees an unaware window's rectangle, points and pixels stretched, and its cursor
+  // points and recorded input are physical screen pixels.
+  int scalePercent = 100;
+  // False: EnterDpiContextOf changes nothing (as on a system without per-thread awareness).
+  bool honourDpiScopes = true;
   ScreenPoint cursor;
   // Called for each key-down (e.g. to post the hotkey handler) and each button batch.
   std::function<void(std::uint16_t)> onKeyDown;
@@ -89,6 +98,8 @@ class FakeOs : public Os {
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override { return doubleClickTime; }
+  std::uintptr_t EnterDpiContextOf(WindowHandle window) override;
+  void RestoreDpiContext(std::uintptr_t previous) override;
   std::optional<std::vector<ProcessEntry>> ListProcesses() override { return processes; }
   void TrimWorkingSet() override { ++trimCount; }
   std::uint32_t TickCount() override { return static_cast<std::uint32_t>(clock_.NowMs()); }
@@ -100,12 +111,26 @@ class FakeOs : public Os {
 
   // The picture under a window handle (0: the screen), or nullptr.
   const Picture* PictureOf(WindowHandle window) const;
+  // What a capture of the window shows to the calling code's awareness.
+  const Picture* SeenPicture(WindowHandle window);
+  // A point of the calling code's space on the physical screen.
+  ScreenPoint Physical(ScreenPoint point) const;
+  std::int32_t Scaled(std::int32_t v) const {
+    return static_cast<std::int32_t>(std::int64_t{v} * scalePercent / 100);
+  }
   FakeClock& clock() { return clock_; }
 
  private:
   FakeClock& clock_;
   std::map<WindowHandle, FakeWindow> windows_;
   WindowHandle nextHandle_ = 0x100;
+  // Whether the calling code works in an unaware window's pixels (inside a DPI scope).
+  bool inUnawareScope_ = false;
+  Picture stretched_;  // the last stretched picture SeenPicture gave
+  // Whether the program sees this window stretched.
+  bool Stretched(const FakeWindow& w) const {
+    return w.dpiUnaware && scalePercent != 100 && !inUnawareScope_;
+  }
   std::atomic<bool> shutdown_{false};
 };
 
