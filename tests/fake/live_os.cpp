@@ -9,14 +9,17 @@ namespace {
 
 class LiveAreaReader : public AreaReader {
  public:
-  explicit LiveAreaReader(LiveOs& os) : os_(os) { os_.ReaderMade(); }
-  ~LiveAreaReader() override { os_.ReaderGone(); }
+  explicit LiveAreaReader(LiveOs& os) : os_(os), counted_(os_.ReaderMade()) {}
+  ~LiveAreaReader() override {
+    if (counted_) os_.ReaderGone();
+  }
   Bytes Read(WindowHandle window, int x, int y, int width, int height) override {
     return os_.ReadArea(window, x, y, width, height);
   }
 
  private:
   LiveOs& os_;
+  const bool counted_;
 };
 
 bool Contains(const ScreenRect& r, ScreenPoint p) {
@@ -125,12 +128,21 @@ int LiveOs::WaitsOf(int milliseconds) const {
   return it == fullWaits_.end() ? 0 : it->second;
 }
 
-void LiveOs::ReaderMade() {
+bool LiveOs::ReaderMade() {
+  LiveEventLoop* loop = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    loop = loop_;
+  }
+  // The clearing run keeps a reader of its own on the event-loop thread; only the workers'
+  // readers tell how many workers there are.
+  if (loop && loop->OnLoopThread()) return false;
   readersMade_.fetch_add(1);
   const int now = liveReaders_.fetch_add(1) + 1;
   int max = maxLiveReaders_.load();
   while (now > max && !maxLiveReaders_.compare_exchange_weak(max, now)) {
   }
+  return true;
 }
 
 Bytes LiveOs::ReadArea(WindowHandle window, int x, int y, int width, int height) {

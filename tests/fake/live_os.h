@@ -63,7 +63,8 @@ class LiveOs : public Os {
   std::vector<InputEvent> Input() const;
   int KeyDowns(std::uint16_t virtualKey) const;
   int TrimCount() const { return trims_.load(); }
-  // Area readers alive now and at most at one time: each worker keeps one for its life.
+  // Workers' area readers alive now and at most at one time: each worker keeps one for its
+  // life (readers made on the event-loop thread are not counted).
   int LiveAreaReaders() const { return liveReaders_.load(); }
   int MaxLiveAreaReaders() const { return maxLiveReaders_.load(); }
   int AreaReads() const { return areaReads_.load(); }
@@ -95,7 +96,7 @@ class LiveOs : public Os {
   bool ShutdownRequested() override { return shutdown_.load(); }
 
   Bytes ReadArea(WindowHandle window, int x, int y, int width, int height);
-  void ReaderMade();
+  bool ReaderMade();  // false: made on the event-loop thread, not counted
   void ReaderGone() { liveReaders_.fetch_sub(1); }
 
  private:
