@@ -32,12 +32,12 @@ struct DpiFunctions {
     if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll")) {
       windowContext = reinterpret_cast<WindowContextFn>(
           reinterpret_cast<void (*)()>(::GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
-      setThreadContext = reinterpret_cast<SetThreadContextFn>(reinterpret_cast<void (*)()>(
-          ::GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
-      threadContext = reinterpret_cast<ThreadContextFn>(reinterpret_cast<void (*)()>(
-          ::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
-      contextsEqual = reinterpret_cast<ContextsEqualFn>(reinterpret_cast<void (*)()>(
-          ::GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+      setThreadContext = reinterpret_cast<SetThreadContextFn>(
+          reinterpret_cast<void (*)()>(::GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+      threadContext = reinterpret_cast<ThreadContextFn>(
+          reinterpret_cast<void (*)()>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+      contextsEqual = reinterpret_cast<ContextsEqualFn>(
+          reinterpret_cast<void (*)()>(::GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
     }
   }
 };
@@ -46,7 +46,6 @@ const DpiFunctions& Dpi() {
   static const DpiFunctions functions;
   return functions;
 }
-
 
 // The calling thread's awareness, 0 where the system has none per thread.
 std::uintptr_t ThreadDpiContext() {
@@ -165,8 +164,8 @@ class WinAreaReader final : public AreaReader {
   HDC Source(WindowHandle window) {
     // A DC keeps the scaling of the awareness it was taken in.
     const std::uintptr_t context = ThreadDpiContext();
-    if (sourceDc_ && (sourceWindow_ != window || !StillOwned() ||
-                      !SameDpiContext(sourceContext_, context))) {
+    if (sourceDc_ &&
+        (sourceWindow_ != window || !StillOwned() || !SameDpiContext(sourceContext_, context))) {
       DropSource();
     }
     if (!sourceDc_) {
@@ -351,7 +350,6 @@ void WinOs::FocusWindow(WindowHandle window) {
 }
 
 std::uint32_t WinOs::DoubleClickTime() { return ::GetDoubleClickTime(); }
-
 
 std::uintptr_t WinOs::EnterDpiContextOf(WindowHandle window) {
   const DpiFunctions& dpi = Dpi();

@@ -67,7 +67,9 @@ void ClearingRun::Tick() {
   if (state_.controls.Period(Control::时钟1) <= 0) return;
   if (!PendingPairSettled()) return;
   const auto refresh = [this] {
-    if (boardFresh_) return false;
+    // Every pair was seen leaving the screen, so an empty model is an empty board: reading
+    // it again would read whatever the game shows once it has left play (its won screen).
+    if (boardFresh_ || ModelEmpty()) return false;
     ReadBoard();
     FollowGameRect();
     return true;
@@ -77,6 +79,12 @@ void ClearingRun::Tick() {
   if (!clicked) return;
   pending_ = PendingPair{*clicked, NowMs()};
   boardFresh_ = false;
+}
+
+bool ClearingRun::ModelEmpty() const {
+  for (const BoardCell& cell : state_.grid.cells)
+    if (cell.kind != 0) return false;
+  return true;
 }
 
 std::int64_t ClearingRun::GraceMs() const {

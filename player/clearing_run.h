@@ -29,7 +29,8 @@ inline constexpr std::int64_t kFirstGraceMs = 500;
 // The run watches the game: the tick after a pair was clicked first reads the pair's two cells,
 // and clicks the next pair only once both show the empty place. A pair still on screen after
 // the grace (a lost click, a game that fell behind) makes it read the whole board again and go
-// on from there, and a no-pair report comes only from a board read afresh.
+// on from there, and a no-pair report on tiles that are left comes only from a board read
+// afresh.
 class ClearingRun {
  public:
   ClearingRun(ProgramState& state, Os& os) : state_(state), os_(os) {}
@@ -54,6 +55,7 @@ class ClearingRun {
   // outstayed its grace).
   bool PendingPairSettled();
   std::int64_t NowMs() { return os_.NowMicros() / 1000; }
+  bool ModelEmpty() const;
 
   struct PendingPair {
     TilePair pair;

@@ -45,7 +45,15 @@ TEST(DisplayScalingE2e, AtOneHundredFiftyPercentThePlayerGrowsAndClearsTheBoard)
   ASSERT_TRUE(::GetWindowRect(lanxi.window, &own));
   EXPECT_GT(own.right - own.left, 435 * 5 / 4) << "the player's window kept its 96-DPI size";
 
-  ASSERT_TRUE(lanxi.SetInstantPace());
+  // 秒杀: the controls' places are scaled, so the pace box is known by its text.
+  ClickControl(lanxi.Control("秒杀"));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const ChildControl& c : ChildControls(lanxi.window))
+          if (c.className == L"Edit" && c.text == "1") return true;
+        return false;
+      },
+      kTimeoutMs));
   PressAndReleaseKey(VK_F4);
   ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kTimeoutMs));
   ASSERT_TRUE(game->WaitForEvent("won", kTimeoutMs)) << PairsIn(game->Log()).size() << " pairs";

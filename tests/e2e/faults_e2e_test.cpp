@@ -162,23 +162,23 @@ TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlace) 
 
   PressAndReleaseKey(VK_F4);
   ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs)) << lanxi.Caption();
-  WaitUntil([&] { return board.Clicks().size() + recorder.Clicks().size() >= 4; }, 10000);
+  WaitUntil([&] { return board.Clicks().size() + recorder.Clicks().size() >= 2; }, 10000);
   PressAndReleaseKey(VK_F4);
   ASSERT_TRUE(lanxi.CaptionBecomes(kRunStopped, kStartTimeoutMs)) << lanxi.Caption();
   ExpectAlive();
 
   EXPECT_TRUE(recorder.Clicks().empty())
       << "clicks at the closed game's place:" << Describe(recorder.Clicks());
-  // The board was read from the screen's corner: its pairs are clicked where they show.
+  // The board was read from the screen's corner: its first pair is clicked where it shows (a
+  // picture takes no pair, so the run waits for it and reads the board again).
   const std::vector<Pair> expected = PlayerTickOrder(shown.board);
-  ASSERT_GE(expected.size(), 2u);
+  ASSERT_GE(expected.size(), 1u);
   const std::vector<POINT> clicks = board.Clicks();
-  ASSERT_GE(clicks.size(), 4u) << Describe(clicks);
+  ASSERT_GE(clicks.size(), 2u) << Describe(clicks);
   const POINT corner{0, 0};
-  const POINT want[] = {TilePoint(corner, expected[0].first), TilePoint(corner, expected[0].second),
-                        TilePoint(corner, expected[1].first),
-                        TilePoint(corner, expected[1].second)};
-  for (int i = 0; i < 4; ++i) {
+  const POINT want[] = {TilePoint(corner, expected[0].first),
+                        TilePoint(corner, expected[0].second)};
+  for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(clicks[i].x, want[i].x) << i << Describe(clicks);
     EXPECT_EQ(clicks[i].y, want[i].y) << i << Describe(clicks);
   }

@@ -562,7 +562,7 @@ TEST(ClearingRun, WaitsForEachPairToLeaveTheScreenBeforeClickingTheNext) {
     d.clock.AdvanceMs(9 * (delayMs + 20) + 100);
     // Every pair once, in the first-pair order, and no click while the last pair was on screen.
     EXPECT_EQ(ClickedPairs(d), FirstRowPairs());
-    EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and the one fresh read before "1"
+    EXPECT_EQ(d.os.snapshotCount, 1);  // F4's: every pair was seen going, so "1" needs no read
     EXPECT_EQ(d.controls.StatusCaption(), "1");
     EXPECT_GE(d.state->game.NoPairCount(), 1);
   }
@@ -585,7 +585,7 @@ TEST(ClearingRun, APairTheGameNeverTookIsFoundOnAFreshBoardAfterTheGrace) {
   EXPECT_EQ(ClickedPairs(d).size(), 2u);
   EXPECT_EQ(d.os.snapshotCount, 1);
   d.clock.AdvanceMs(1000);
-  EXPECT_EQ(d.os.snapshotCount, 3);  // F4's, after the grace (the run went on), before "1"
+  EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and after the grace (the run went on)
   // The tile left of pair 2 is clicked with its partner again, then the rest goes on.
   auto want = FirstRowPairs();
   want.insert(want.begin() + 2, want[1]);
@@ -596,35 +596,45 @@ TEST(ClearingRun, APairTheGameNeverTookIsFoundOnAFreshBoardAfterTheGrace) {
 
 TEST(ClearingRun, NoPairIsReportedOnlyFromABoardReadAfresh) {
   Desk d;
-  d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}});
+  // A pair, and two kinds crossed around a tile that walls them in: stuck in the model.
+  d.AddGame({{{10, 6}, 5},
+             {{11, 6}, 5},
+             {{1, 1}, 7},
+             {{3, 3}, 7},
+             {{1, 3}, 8},
+             {{3, 1}, 8},
+             {{2, 2}, 9}});
   d.window.OnCreated();
   d.controls.SetChecked(Control::选择框2, false);
   d.window.SetInstantPace();
-  d.PressF4();
-  // As the game removes the pair it shows another that the model does not know of (as after
-  // a lag or a reshuffle): the run reads the board afresh instead of reporting "1".
+  // As the game removes the pair it also drops the walling tile (the model no longer matches
+  // the game, as after a lag or a lost click): the run reads the board afresh instead of
+  // reporting "1", and goes on with what it finds.
   int snapshotsAtSecondPair = -1, noPairsAtSecondPair = -1;
   d.onPairRemoved = [&] {
-    d.os.Window(d.game).picture = BoardPicture({{{5, 5}, 9}, {{6, 5}, 9}});
-    d.kinds = {{CellIndex(CellPos{5, 5}), 9}, {CellIndex(CellPos{6, 5}), 9}};
+    d.os.Window(d.game).picture =
+        BoardPicture({{{1, 1}, 7}, {{3, 3}, 7}, {{1, 3}, 8}, {{3, 1}, 8}});
+    d.kinds.erase(CellIndex(CellPos{2, 2}));
     d.onPairRemoved = [&] {
       snapshotsAtSecondPair = d.os.snapshotCount;
       noPairsAtSecondPair = d.state->game.NoPairCount();
+      d.onPairRemoved = nullptr;
     };
   };
-  for (int ms = 0; ms < 100 && ClickedPairs(d).size() < 2; ++ms) d.clock.AdvanceMs(1);
-  EXPECT_EQ(ClickedPairs(d).back(), (std::pair{CellPos{5, 5}, CellPos{6, 5}}));
+  d.PressF4();
+  for (int ms = 0; ms < 200 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  const auto pairs = ClickedPairs(d);
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[1], (std::pair{CellPos{1, 1}, CellPos{3, 3}}));
   EXPECT_EQ(snapshotsAtSecondPair, 2);
   EXPECT_EQ(noPairsAtSecondPair, 0);
 
-  // Once the game has taken it, the fresh read shows no pair: "1", and no further read until
-  // a pair is clicked again.
-  for (int ms = 0; ms < 100 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
-  EXPECT_EQ(d.os.snapshotCount, 3);
-  EXPECT_EQ(d.controls.StatusCaption(), "1");
+  // The last pair left the screen: the model is empty, and so is the board. "1" comes without
+  // reading the game again (it may show its won screen by now), then every tick.
+  EXPECT_EQ(d.os.snapshotCount, 2);
   const std::int32_t noPairs = d.state->game.NoPairCount();
   d.clock.AdvanceMs(5);
-  EXPECT_EQ(d.os.snapshotCount, 3);
+  EXPECT_EQ(d.os.snapshotCount, 2);
   EXPECT_GT(d.state->game.NoPairCount(), noPairs);
 }
 

@@ -95,8 +95,8 @@ TEST(DisplayScaling, ProbesAndTheStartPointFollowTheScaling) {
     ScreenProbes probes(d.os);
     EXPECT_EQ(probes.ReadyScreen(d.game), scopes);
     ClickStartPoint(d.os, d.game);
-    const ScreenPoint start = d.OnScreen(
-        {kOwnClientOrigin.x + kStartPoint.x, kOwnClientOrigin.y + kStartPoint.y});
+    const ScreenPoint start =
+        d.OnScreen({kOwnClientOrigin.x + kStartPoint.x, kOwnClientOrigin.y + kStartPoint.y});
     EXPECT_EQ(d.Clicks() == std::vector<ScreenPoint>{start}, scopes);
   }
 }
