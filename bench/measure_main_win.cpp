@@ -373,10 +373,13 @@ void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0) {
   sample();
   PressF4Until(player.window, kRunEnded);
 
-  double firstPair = -1, lastPair = -1;
+  double firstPair = -1, lastPair = -1, removed = -1;
   int pairs = 0;
+  std::vector<double> follow;  // from a pair's removal to the next pair
   for (const e2e::LogRecord& e : log) {
+    if (e.event == "removed") removed = static_cast<double>(e.t);
     if (e.event != "pair") continue;
+    if (removed >= 0) follow.push_back(static_cast<double>(e.t) - removed);
     if (firstPair < 0) firstPair = static_cast<double>(e.t);
     lastPair = static_cast<double>(e.t);
     ++pairs;
@@ -394,6 +397,7 @@ void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0) {
   if (!won) r.Note("the practice board (" + key + ") was not cleared in time");
   if (linkMs > 0) {
     r.numbers[key + "_link_ms"] = linkMs;
+    if (!follow.empty()) r.numbers[key + "_follow_ms"] = Median(follow);
     return;
   }
   if (started >= 0 && noPair >= 0) {

@@ -126,12 +126,15 @@ def main():
     if win.get("clear_pairs") and win.get("timer_period_ms"):
         floor = win["clear_pairs"] * win["timer_period_ms"]
     add("full_clear_wine", win.get("clear_ms"), "ms", floor, "<= 1.3x the floor", 1.3,
-        "%s pairs at pace 1; floor: pairs x the real period of a 1 ms timer (%s ms)"
-        % (win.get("clear_pairs"), win.get("timer_period_ms")) if "clear_ms" in win else na,
+        "%s pairs at pace 1, each confirmed gone from the screen before the next (%s ms a "
+        "pair); floor: pairs x the real period of a 1 ms timer (%s ms)"
+        % (win.get("clear_pairs"), fmt(win.get("clear_between_pairs_ms")),
+           win.get("timer_period_ms")) if "clear_ms" in win else na,
         complete=win.get("clear_complete"))
     add("player_clear_wine", win.get("player_clear_ms"), "ms", floor, "report", None,
-        "the same run as lanxi.exe itself paced it: from the run's start to the tick of its "
-        "last pair (its first no-pair tick, less one period); a tick's own parts: two clicks "
+        "the same run as lanxi.exe itself paced it: from the run's start to its first no-pair "
+        "tick, less one period (that tick comes after the last pair's grace and a fresh board "
+        "read); a tick's own parts: two clicks "
         "of %s us each and the 10 ms pause between them, %s us"
         % (fmt(win.get("click_us")), fmt(win.get("sleep10_us")))
         if "player_clear_ms" in win else na)
@@ -141,9 +144,10 @@ def main():
     add("linked_clear_wine", win.get("linked_clear_first_to_last_ms"), "ms", linked_floor,
         "<= 1.2x the floor", 1.2,
         "%s pairs at pace 1, each linked pair shown %s ms before it goes, first to last pair "
-        "(%s refused); floor: the gaps between pairs x the link time"
+        "(%s refused; the next pair %s ms after a removal, median); floor: the gaps between "
+        "pairs x the link time"
         % (win.get("linked_clear_pairs"), win.get("linked_clear_link_ms"),
-           win.get("linked_clear_refused")) if "linked_clear_first_to_last_ms" in win else na,
+           win.get("linked_clear_refused"), fmt(win.get("linked_clear_follow_ms"))) if "linked_clear_first_to_last_ms" in win else na,
         complete=win.get("linked_clear_complete"))
     add("cell_reads_wine", win.get("cell_reads_us"), "us", win.get("cell_reads_snapshot_us"),
         "<= 1/50 of a snapshot", 0.02,
