@@ -14,19 +14,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_boards.h"
 #include "bench/trim_counting_os.h"
 #include "board/board_capture.h"
+#include "board/cell_reads.h"
 #include "game/game_window.h"
 #include "game/screen_probes.h"
 #include "input/tile_clicks.h"
 #include "os/os_win.h"
+#include "os/win_text.h"
 #include "player/clearing_tick.h"
 #include "player/control_model.h"
 #include "tests/e2e/support/desktop.h"
@@ -197,6 +201,23 @@ void MeasureProbe(WinOs& os, Results& r) {
   });
   r.numbers["board_kinds"] = grid.kindCounter;
 
+  // What a tick reads to see whether the pair it clicked has gone: the pair's two cells, with
+  // the reader a clearing run keeps. Taken in turns with whole-window snapshots.
+  const std::unique_ptr<AreaReader> reader = os.NewAreaReader();
+  const CellPos a{1, 1}, b{kColumns, kRows};
+  bool readable = true;
+  std::vector<double> cellSnapshots, cellReads;
+  for (int i = 0; i < 30; ++i) {
+    cellSnapshots.push_back(MedianMicros(0, 1, [&] { os.SnapshotWindow(window); }));
+    cellReads.push_back(MedianMicros(1, 9, [&] {
+      readable = LookAtCell(*reader, window, grid, a) != CellLook::kUnreadable &&
+                 LookAtCell(*reader, window, grid, b) != CellLook::kUnreadable && readable;
+    }));
+  }
+  r.numbers["cell_reads_us"] = Median(cellReads);
+  r.numbers["cell_reads_snapshot_us"] = Median(cellSnapshots);
+  r.flags["cell_reads_readable"] = readable;
+
   // The parts of a clearing tick that are not the search: its clicks and the pause between
   // them. The clicks go to an empty spot of the game's side panel, which ignores them.
   RECT rect;
@@ -299,10 +320,13 @@ ProcessMetrics MetricsOf(HANDLE process) {
   return m;
 }
 
-// The practice board that the player's order clears completely, at pace 1.
-void MeasureFullClear(LanxiProgram& player, Results& r) {
-  const std::unique_ptr<PracticeGame> g =
-      StartGame({"--layout=clearable", "--seed=1", "--start=play"}, r);
+// The practice board that the player's order clears completely, at pace 1; with `linkMs`, a
+// game that shows each linked pair that long before it goes (figures under "linked_clear_").
+void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0) {
+  std::vector<std::string> arguments = {"--layout=clearable", "--seed=1", "--start=play"};
+  if (linkMs > 0) arguments.push_back("--link-ms=" + std::to_string(linkMs));
+  const std::string key = linkMs > 0 ? "linked_clear" : "clear";
+  const std::unique_ptr<PracticeGame> g = StartGame(arguments, r);
   if (!g) return;
   if (!player.SetInstantPace()) {
     r.Note("秒杀 did not set the pace to 1");
@@ -337,7 +361,7 @@ void MeasureFullClear(LanxiProgram& player, Results& r) {
         noPair = NowMs();
         return true;
       },
-      60000, 1);
+      120000, 1);
   std::vector<e2e::LogRecord> log;
   const bool won = WaitUntil(
       [&] {
@@ -349,32 +373,177 @@ void MeasureFullClear(LanxiProgram& player, Results& r) {
   sample();
   PressF4Until(player.window, kRunEnded);
 
-  double firstPair = -1, lastPair = -1;
+  double firstPair = -1, lastPair = -1, removed = -1;
   int pairs = 0;
+  std::vector<double> follow;  // from a pair's removal to the next pair
   for (const e2e::LogRecord& e : log) {
+    if (e.event == "removed") removed = static_cast<double>(e.t);
     if (e.event != "pair") continue;
+    if (removed >= 0) follow.push_back(static_cast<double>(e.t) - removed);
     if (firstPair < 0) firstPair = static_cast<double>(e.t);
     lastPair = static_cast<double>(e.t);
     ++pairs;
   }
-  r.flags["clear_complete"] = won;
-  r.numbers["clear_pairs"] = pairs;
-  r.numbers["clear_refused"] = e2e::CountEvents(log, "refused");
+  r.flags[key + "_complete"] = won;
+  r.numbers[key + "_pairs"] = pairs;
+  r.numbers[key + "_refused"] = e2e::CountEvents(log, "refused");
   if (started >= 0 && pairs > 0) {
     // The run's first tick comes one period after it starts: from there on, the floor.
-    r.numbers["clear_ms"] = lastPair - started;
-    r.numbers["clear_from_f4_ms"] = lastPair - pressed;
-    r.numbers["clear_between_pairs_ms"] = pairs > 1 ? (lastPair - firstPair) / (pairs - 1) : 0;
+    r.numbers[key + "_ms"] = lastPair - started;
+    r.numbers[key + "_from_f4_ms"] = lastPair - pressed;
+    r.numbers[key + "_between_pairs_ms"] = pairs > 1 ? (lastPair - firstPair) / (pairs - 1) : 0;
+    r.numbers[key + "_first_to_last_ms"] = lastPair - firstPair;
+  }
+  if (!won) r.Note("the practice board (" + key + ") was not cleared in time");
+  if (linkMs > 0) {
+    r.numbers[key + "_link_ms"] = linkMs;
+    if (!follow.empty()) r.numbers[key + "_follow_ms"] = Median(follow);
+    return;
   }
   if (started >= 0 && noPair >= 0) {
     // From the run's start to its last pair's tick: all but the no-pair tick's own period.
     r.numbers["player_clear_ms"] = noPair - started - r.numbers["timer_period_ms"];
   }
-  if (!won) r.Note("the practice board was not cleared within 60 s");
   r.numbers["peak_working_set_kb"] = static_cast<double>(most.peakWorkingSet) / 1024.0;
   r.numbers["working_set_kb"] = static_cast<double>(most.workingSet) / 1024.0;
   r.numbers["gdi_objects"] = most.gdi;
   r.numbers["gdi_objects_peak"] = most.gdiPeak;
+}
+
+// The Linux process behind lanxi.exe under this Wine prefix, as a folder of /proc seen through
+// Wine's Z: drive; empty when not under Wine or not found. Other Wine prefixes on the machine
+// may run a lanxi.exe of their own: the prefix in the environment tells them apart.
+std::string LinuxProcFolder(const std::string& comm) {
+  wchar_t prefix[1024];
+  const DWORD n = ::GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+  if (n == 0 || n >= 1024) return {};
+  const std::string wanted = "WINEPREFIX=" + Narrow(std::wstring_view(prefix, n));
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("Z:\\proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string folder = "Z:\\proc\\" + name;
+    std::ifstream commFile(folder + "\\comm");
+    std::string line;
+    if (!std::getline(commFile, line) || line != comm) continue;
+    std::ifstream environment(folder + "\\environ", std::ios::binary);
+    for (std::string var; std::getline(environment, var, '\0');) {
+      if (var == wanted) return folder;
+    }
+  }
+  return {};
+}
+
+// A /proc folder's user and system time so far (clock ticks of 10 ms), in ms; -1 unread.
+double ProcCpuMs(const std::string& folder) {
+  std::ifstream stat(folder + "\\stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 1));
+  std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+  if (f.size() < 13) return -1;  // f[0] is field 3 (state); utime is 14, stime 15
+  return (std::stod(f[11]) + std::stod(f[12])) * 10.0;
+}
+
+// The process's CPU time so far (user and kernel), in ms. Wine's GetProcessTimes answers
+// zeros for another process: then the times come from /proc (`procFolder`).
+double CpuMs(HANDLE process, const std::string& procFolder) {
+  if (!procFolder.empty()) return ProcCpuMs(procFolder);
+  FILETIME created, exited, kernel, user;
+  if (!::GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+  const auto ms = [](FILETIME t) {
+    return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// lanxi.exe's CPU time over `ms` of wall time from now: {cpu, wall}.
+std::pair<double, double> CpuOver(HANDLE process, const std::string& procFolder, int ms) {
+  const double cpu = CpuMs(process, procFolder), wall = NowMs();
+  ::Sleep(ms);
+  return {CpuMs(process, procFolder) - cpu, NowMs() - wall};
+}
+
+// The automatic mode's watch loop: its CPU share while a game is in progress and a slow pace
+// leaves the run idle, and how soon it reacts when the game leaves play.
+void MeasureWatchLoop(WinOs& os, LanxiProgram& player, Results& r) {
+  const HANDLE process = player.program->handle();
+  const std::string procFolder = LinuxProcFolder("lanxi.exe");
+  r.flags["watch_cpu_from_proc"] = !procFolder.empty();
+  const HWND instant = player.Control("秒杀");
+  if (!instant) {
+    r.Note("no 秒杀 button found on lanxi.exe");
+    return;
+  }
+  {
+    std::unique_ptr<PracticeGame> g = StartGame({"--layout=full", "--start=play"}, r);
+    if (!g) return;
+    // The baseline: lanxi.exe beside the same game with the mode off.
+    const auto [idleCpu, idleWall] = CpuOver(process, procFolder, 4000);
+    r.numbers["idle_cpu_ms"] = idleCpu;
+    r.numbers["idle_wall_ms"] = idleWall;
+    // 10 s a pair: the measured window ends before the run's first tick.
+    if (!player.SetPace("10000") || !player.SwitchAutoPlay(true) ||
+        !WaitUntil([&] { return StoredWindowText(player.window) == kRunStarted; }, 10000, 1)) {
+      r.Note("the automatic mode did not start a run on the game in play");
+      return;
+    }
+    const auto [cpu, wall] = CpuOver(process, procFolder, 8000);
+    r.numbers["watch_cpu_ms"] = cpu;
+    r.numbers["watch_wall_ms"] = wall;
+
+    // Reaction with the run idle: the game's process ends, its window gone, and the worker
+    // leaves its watch and frees the pace controls.
+    g.reset();
+    const double closed = NowMs();
+    double freed = -1;
+    WaitUntil(
+        [&] {
+          if (!::IsWindowEnabled(instant)) return false;
+          freed = NowMs();
+          return true;
+        },
+        10000, 1);
+    player.SwitchAutoPlay(false);
+    if (freed < 0) {
+      r.Note("the pace controls stayed locked after the game was gone");
+      return;
+    }
+    r.numbers["watch_reaction_idle_ms"] = freed - closed;
+  }
+
+  // Reaction: a clearable game at the fastest pace, whose won screen stays. The worker stops
+  // the run when it sees the game leave play, which frees the pace controls (秒杀 enabled).
+  const std::unique_ptr<PracticeGame> g =
+      StartGame({"--layout=clearable", "--seed=2", "--start=play", "--won-delay=600000"}, r);
+  if (!g) return;
+  const WindowHandle window = FromHwnd(WindowOf(*g));
+  ScreenProbes probes(os);
+  if (!player.SetInstantPace() || !player.SwitchAutoPlay(true) ||
+      !WaitUntil([&] { return ::IsWindowEnabled(instant) == FALSE; }, 10000, 1)) {
+    r.Note("the automatic mode did not start a run for the reaction");
+    return;
+  }
+  // The baseline: this program's own probe, back to back, sees the game leave play.
+  double probed = -1, freed = -1;
+  WaitUntil(
+      [&] {
+        if (probed < 0 && !probes.InProgressScreen(window)) probed = NowMs();
+        if (freed < 0 && ::IsWindowEnabled(instant)) freed = NowMs();
+        return probed >= 0 && freed >= 0;
+      },
+      120000, 1);
+  const std::optional<e2e::LogRecord> won = g->WaitForEvent("won", 1000);
+  player.SwitchAutoPlay(false);
+  if (!won || probed < 0 || freed < 0) {
+    r.Note("the reaction to the won screen was not seen");
+    return;
+  }
+  r.numbers["watch_reaction_ms"] = freed - static_cast<double>(won->t);
+  r.numbers["watch_probe_sees_ms"] = probed - static_cast<double>(won->t);
 }
 
 }  // namespace
@@ -394,7 +563,8 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("no-pair tick %.0f us (%.0f without trims)\n", r.numbers["tick_us"],
               r.numbers["tick_no_trim_us"]);
   MeasureProbe(os, r);
-  std::printf("snapshot %.0f us, probe %.0f us\n", r.numbers["snapshot_us"], r.numbers["probe_us"]);
+  std::printf("snapshot %.0f us, probe %.0f us, two cell reads %.0f us\n", r.numbers["snapshot_us"],
+              r.numbers["probe_us"], r.numbers["cell_reads_us"]);
   std::fflush(stdout);
   if (std::optional<LanxiProgram> player = StartPlayer(r)) {
     MeasureF4(os, *player, r);
@@ -403,6 +573,14 @@ int wmain(int argc, wchar_t** argv) {
     MeasureFullClear(*player, r);
     std::printf("full clear %.0f ms, %.0f pairs\n", r.numbers["clear_ms"],
                 r.numbers["clear_pairs"]);
+    std::fflush(stdout);
+    MeasureFullClear(*player, r, 150);
+    std::printf("full clear, links of 150 ms: %.0f ms first to last pair, %.0f pairs\n",
+                r.numbers["linked_clear_first_to_last_ms"], r.numbers["linked_clear_pairs"]);
+    std::fflush(stdout);
+    MeasureWatchLoop(os, *player, r);
+    std::printf("watch loop: %.0f ms CPU in %.0f ms, reaction %.1f ms\n", r.numbers["watch_cpu_ms"],
+                r.numbers["watch_wall_ms"], r.numbers["watch_reaction_ms"]);
   }
   if (!r.Write(out)) {
     std::fprintf(stderr, "cannot write the results\n");

@@ -68,11 +68,14 @@ def main():
     win = load(os.path.join(folder, "windows.json")) or {}
     rows = []
 
-    def add(name, value, unit, baseline=None, goal=None, goal_ratio=None, note="", **extra):
+    def add(name, value, unit, baseline=None, goal=None, goal_ratio=None, note="", goal_max=None,
+            **extra):
         r = ratio(value, baseline)
         met = None
         if goal_ratio is not None and r is not None:
             met = r <= goal_ratio and extra.get("identical") is not False
+        if goal_max is not None and value is not None:
+            met = value <= goal_max
         row = {"name": name, "value": value, "unit": unit, "baseline": baseline, "ratio": r,
                "goal": goal, "met": met, "note": note}
         row.update(extra)
@@ -123,15 +126,53 @@ def main():
     if win.get("clear_pairs") and win.get("timer_period_ms"):
         floor = win["clear_pairs"] * win["timer_period_ms"]
     add("full_clear_wine", win.get("clear_ms"), "ms", floor, "<= 1.3x the floor", 1.3,
-        "%s pairs at pace 1; floor: pairs x the real period of a 1 ms timer (%s ms)"
-        % (win.get("clear_pairs"), win.get("timer_period_ms")) if "clear_ms" in win else na,
+        "%s pairs at pace 1, each confirmed gone from the screen before the next (%s ms a "
+        "pair); floor: pairs x the real period of a 1 ms timer (%s ms)"
+        % (win.get("clear_pairs"), fmt(win.get("clear_between_pairs_ms")),
+           win.get("timer_period_ms")) if "clear_ms" in win else na,
         complete=win.get("clear_complete"))
     add("player_clear_wine", win.get("player_clear_ms"), "ms", floor, "report", None,
-        "the same run as lanxi.exe itself paced it: from the run's start to the tick of its "
-        "last pair (its first no-pair tick, less one period); a tick's own parts: two clicks "
+        "the same run as lanxi.exe itself paced it: from the run's start to its first no-pair "
+        "tick, less one period (that tick comes after the last pair's grace and a fresh board "
+        "read); a tick's own parts: two clicks "
         "of %s us each and the 10 ms pause between them, %s us"
         % (fmt(win.get("click_us")), fmt(win.get("sleep10_us")))
         if "player_clear_ms" in win else na)
+    linked_floor = None
+    if win.get("linked_clear_pairs") and win.get("linked_clear_link_ms"):
+        linked_floor = (win["linked_clear_pairs"] - 1) * win["linked_clear_link_ms"]
+    add("linked_clear_wine", win.get("linked_clear_first_to_last_ms"), "ms", linked_floor,
+        "<= 1.2x the floor", 1.2,
+        "%s pairs at pace 1, each linked pair shown %s ms before it goes, first to last pair "
+        "(%s refused; the next pair %s ms after a removal, median); floor: the gaps between "
+        "pairs x the link time"
+        % (win.get("linked_clear_pairs"), win.get("linked_clear_link_ms"),
+           win.get("linked_clear_refused"), fmt(win.get("linked_clear_follow_ms"))) if "linked_clear_first_to_last_ms" in win else na,
+        complete=win.get("linked_clear_complete"))
+    add("cell_reads_wine", win.get("cell_reads_us"), "us", win.get("cell_reads_snapshot_us"),
+        "<= 1/50 of a snapshot", 0.02,
+        "the two cell reads of a tick that confirms its pair (WinOs's AreaReader) on the "
+        "practice game in play; baseline: one whole-window snapshot of it, taken in turns"
+        if "cell_reads_us" in win else na, readable=win.get("cell_reads_readable"))
+    idle = ratio(win.get("idle_cpu_ms"), win.get("idle_wall_ms"))
+    add("watch_cpu_wine", win.get("watch_cpu_ms"), "ms CPU", win.get("watch_wall_ms"),
+        "a few percent of one core (ratio <= 0.05)", 0.05,
+        "lanxi.exe's process CPU time (%s) while the automatic mode watches a game in "
+        "progress, its run idle at 10 s a pair; baseline: the wall time, one core's worth; "
+        "the same program with the mode off: %s of a core"
+        % ("/proc: Wine's GetProcessTimes answers zeros for another process"
+           if win.get("watch_cpu_from_proc") else "GetProcessTimes",
+           "-" if idle is None else "%.2f%%" % (100 * idle)) if "watch_cpu_ms" in win else na)
+    add("watch_reaction_wine", win.get("watch_reaction_idle_ms"), "ms", None, "within 50 ms",
+        None, "the run idle at 10 s a pair: from the game's process ending under the watch loop "
+        "to the worker freeing the pace controls (秒杀 enabled), as seen from outside"
+        if "watch_reaction_idle_ms" in win else na, goal_max=50)
+    add("won_reaction_wine", win.get("watch_reaction_ms"), "ms",
+        win.get("watch_probe_sees_ms"), "report", None,
+        "at 秒杀: from the game's won event to the pace controls freed; the window's thread "
+        "may first finish the run's last fresh board read; baseline: when a back-to-back probe "
+        "in the measuring program saw the won screen"
+        if "watch_reaction_ms" in win else na)
     add("lanxi_peak_working_set", win.get("peak_working_set_kb"), "KiB", None, "report", None,
         "GetProcessMemoryInfo during the full clear" if "peak_working_set_kb" in win else na)
     add("lanxi_gdi_objects", win.get("gdi_objects"), "objects", None, "report", None,

@@ -7,6 +7,7 @@
 #include <windows.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,12 +44,13 @@ struct PracticeAgainstPlayer : testing::Test {
   LanxiProgram lanxi;
   practice::Board dealt;
 
-  // The game in play with `layout`, then lanxi.exe beside it.
-  void Start(const std::string& layout, int seed) {
+  // The game in play with `layout` (and any further options), then lanxi.exe beside it.
+  void Start(const std::string& layout, int seed, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> options = {"--layout=" + layout, "--seed=" + std::to_string(seed),
+                                        "--start=play", "--pos=460,330"};
+    options.insert(options.end(), more.begin(), more.end());
     std::string error;
-    game = PracticeGame::Launch(
-        {"--layout=" + layout, "--seed=" + std::to_string(seed), "--start=play", "--pos=460,330"},
-        &error);
+    game = PracticeGame::Launch(options, &error);
     ASSERT_TRUE(game) << error;
     const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
     ASSERT_TRUE(deal && deal->BoardOf());
@@ -94,6 +96,71 @@ TEST_F(PracticeAgainstPlayer, OneF4ClearsEveryPairInTheOrderOfThePlayersTick) {
     std::printf("[ figures  ] %zu pairs at pace 1 in %.2f s (first to last pair)\n", pairs.size(),
                 double(last - first) / 1000.0);
   }
+}
+
+// A game that shows each linked pair for 150 ms before it goes: the run clicks the next pair
+// only once the last one has left the screen, so no click lands on a link still showing and
+// no pair is refused, at the fastest pace.
+TEST_F(PracticeAgainstPlayer, AtTheFastestPaceOneF4WaitsOutEachLinkAndClearsTheBoard) {
+  Start("clearable", 14, {"--link-ms=150"});
+  const std::vector<Pair> expected = PlayerTickOrder(dealt);
+  ASSERT_EQ(expected.size(), 104u);
+  ASSERT_TRUE(lanxi.SetInstantPace());
+
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
+  const auto won = game->WaitForEvent("won", kRunTimeoutMs);
+  ASSERT_TRUE(won) << PairsIn(game->Log()).size() << " pairs";
+  const auto log = game->Log();
+  EXPECT_EQ(PairsIn(log), expected);
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  EXPECT_EQ(CountEvents(log, "removed"), 104);
+  // How soon the run follows the game: from each pair's removal to the next pair.
+  int duringLink = 0;
+  std::int64_t removedAt = 0;
+  std::vector<std::int64_t> follow;
+  for (const LogRecord& r : log) {
+    duringLink += r.event == "ignored" && r.Text("reason") == "linking";
+    if (r.event == "removed") removedAt = r.t;
+    if (r.event == "pair" && removedAt) follow.push_back(r.t - removedAt);
+  }
+  std::sort(follow.begin(), follow.end());
+  const std::int64_t first = log[IndexOfFirst(log, "pair")].t;
+  std::printf(
+      "[ figures  ] 104 pairs linked for 150 ms each in %.2f s (floor %.2f s); the next "
+      "pair %lld ms after a removal (median), %d clicks during a link\n",
+      double(won->t - first) / 1000.0, 104 * 0.150,
+      static_cast<long long>(follow.empty() ? -1 : follow[follow.size() / 2]), duringLink);
+}
+
+// A game that loses 5% of the clicks on its board: each lost click leaves a pair on screen, and
+// perhaps one of its tiles selected (the selection shows on the tile's rim, outside what the
+// player reads), which the run clicks again after reading the board afresh. A lost click costs
+// at most one refused pair (the next click meeting a stray selection) and at most one click on
+// a place just emptied (the pair completed by its first tile, the second then clicked).
+TEST_F(PracticeAgainstPlayer, WhenTheGameLosesClicksOneF4StillClearsTheBoard) {
+  Start("clearable", 15, {"--lose-clicks=5"});
+  ASSERT_TRUE(lanxi.Checked("防止断链"));  // as at start
+  ASSERT_TRUE(lanxi.SetInstantPace());
+  TextRecorder captions(lanxi.window);
+
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
+  const bool won = game->WaitForEvent("won", kRunTimeoutMs).has_value();
+  const auto log = game->Log();
+  int stops = 0;
+  for (const auto& c : captions.Entries()) stops += c.text == "已结束当前点击";
+  ASSERT_TRUE(won) << PairsIn(log).size() << " pairs, " << CountEvents(log, "lost")
+                   << " clicks lost, caption " << lanxi.Caption();
+  const int lost = CountEvents(log, "lost");
+  ASSERT_GT(lost, 0) << "a seed that loses no click tests nothing here";
+  EXPECT_EQ(PairsIn(log).size(), 104u);
+  EXPECT_LE(CountEvents(log, "refused"), lost);
+  EXPECT_LE(CountEvents(log, "no_tile"), lost);
+  // A run stopped short is started again by the re-press (防止断链): allowed, and told.
+  std::printf("[ figures  ] %d clicks lost, %d pairs refused, %d clicks on no tile, %d stops\n",
+              lost, CountEvents(log, "refused"), CountEvents(log, "no_tile"), stops);
 }
 
 TEST_F(PracticeAgainstPlayer, AfterTheWindowMovesTheNextRunClicksAtItsNewPlace) {
