@@ -51,30 +51,42 @@ std::uint64_t Mix(std::uint64_t z) {
   return z ^ (z >> 31);
 }
 
-// Positions proven dead, by Zobrist hash of the taken tiles: open addressing, never resized.
+// Positions proven dead, by Zobrist hash of the taken tiles: open addressing, doubled when
+// half full.
 class DeadTable {
  public:
-  explicit DeadTable(std::int64_t positions)
-      : slots_(std::bit_ceil(static_cast<std::uint64_t>(
-                   std::clamp<std::int64_t>(2 * positions + 2, 1024, std::int64_t{1} << 22))),
-               0) {}
   bool Contains(std::uint64_t hash) const {
     const std::uint64_t key = hash | 1;
+    if (slots_.empty()) return false;
     for (std::size_t i = key & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
       if (slots_[i] == key) return true;
       if (slots_[i] == 0) return false;
     }
   }
   void Add(std::uint64_t hash) {
-    if (2 * (used_ + 1) > slots_.size()) return;  // full enough: forget instead of slowing
-    const std::uint64_t key = hash | 1;
-    std::size_t i = key & (slots_.size() - 1);
-    while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) & (slots_.size() - 1);
-    if (slots_[i] == 0) ++used_;
-    slots_[i] = key;
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    if (Insert(hash | 1)) ++used_;
+  }
+  void Clear() {
+    slots_.clear();
+    used_ = 0;
   }
 
  private:
+  bool Insert(std::uint64_t key) {
+    std::size_t i = key & (slots_.size() - 1);
+    while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) & (slots_.size() - 1);
+    const bool added = slots_[i] == 0;
+    slots_[i] = key;
+    return added;
+  }
+  void Grow() {
+    std::vector<std::uint64_t> old(std::max<std::size_t>(4096, 2 * slots_.size()), 0);
+    old.swap(slots_);
+    for (std::uint64_t key : old)
+      if (key != 0) Insert(key);
+  }
+
   std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
 };
@@ -82,7 +94,7 @@ class DeadTable {
 class Planner {
  public:
   Planner(const BoardGrid& grid, PlanBudget budget, PlanSearchOptions options)
-      : options_(options), budget_(budget.positions), dead_(budget.positions) {
+      : options_(options), budget_(budget.positions) {
     std::map<std::int32_t, int> dense;
     kind_.fill(-1);
     for (int cell = 0; cell < kCellCount; ++cell) {
@@ -105,13 +117,25 @@ class Planner {
   }
 
   BoardPlan Run() {
-    Visit({}, nullptr);
+    goal_ = target_;
+    const bool reached = Visit({}, nullptr);
+    const bool exhausted = target_ > 0 || (!reached && !outOfBudget_);
+    // No full clear: with what is left of the budget, look for orders leaving few tiles, from
+    // the tiles proven stuck at the start up, two by two. Positions dead for one goal may not
+    // be for the next.
+    if (!reached) {
+      goal_ = std::max(goal_ + 2, stuckAtStart_ + (stuckAtStart_ - target_) % 2);
+      for (; !outOfBudget_ && goal_ < bestLeft_; goal_ += 2) {
+        dead_.Clear();
+        if (Visit({}, nullptr)) break;
+      }
+    }
     BoardPlan plan;
     for (const Move& m : best_)
       plan.pairs.push_back(TilePair{CellPosOf(m.a + 1), CellPosOf(m.b + 1)});
     plan.tilesLeft = bestLeft_;
     plan.complete = bestLeft_ == 0;
-    plan.exhausted = !plan.complete && (target_ > 0 || !outOfBudget_);
+    plan.exhausted = exhausted;
     plan.positions = std::min(positions_, budget_);
     return plan;
   }
@@ -127,7 +151,7 @@ class Planner {
       bestLeft_ = tiles_;
       best_ = path_;
     }
-    if (tiles_ <= target_) return true;
+    if (tiles_ <= goal_) return true;
     if (options_.transpositions && dead_.Contains(hash_)) return false;
 
     std::vector<Move> moves = GenerateMoves();
@@ -139,7 +163,11 @@ class Planner {
       }
     }
     if (moves.empty()) return Refuted();
-    if (options_.deadPositions && StuckTiles(last) > target_) return Refuted();
+    if (options_.deadPositions) {
+      const int stuck = StuckTiles(last);
+      if (last == nullptr) stuckAtStart_ = stuck;
+      if (stuck > goal_) return Refuted();
+    }
     if (options_.orderMoves) {
       const auto open = ExposedRows(masks_);
       for (Move& m : moves) m.score = Score(m, open);
@@ -288,7 +316,7 @@ class Planner {
     for (std::size_t k = 0; k < tilesOf_.size(); ++k)
       for (int cell : tilesOf_[k])
         if (masks_.Occupied(cell) && !freed[cell]) pending[n++] = cell;
-    for (bool changed = true; changed && n > target_;) {
+    for (bool changed = true; changed && n > goal_;) {
       changed = false;
       for (int i = 0; i < n;) {
         if (const int p = PartnerOf(stuck, pending[i], -1); p >= 0) {
@@ -346,7 +374,9 @@ class Planner {
   std::array<std::uint64_t, kCellCount> keys_;
   std::uint64_t hash_ = 0;
   int tiles_ = 0;
-  int target_ = 0;  // tiles that must stay: one of each kind with an odd count
+  int target_ = 0;        // tiles that must stay: one of each kind with an odd count
+  int goal_ = 0;          // tiles the search may leave
+  int stuckAtStart_ = 0;  // tiles proven never to be taken
 
   std::vector<Move> path_;
   std::vector<std::vector<Freed>> orders_;  // the dead-position test's order, by depth

@@ -25,6 +25,7 @@ struct LinkMasks {
     rows[cell / kColumns] &= ~(1u << (cell % kColumns));
     columns[cell % kColumns] &= ~(1u << (cell / kColumns));
   }
+  friend bool operator==(const LinkMasks&, const LinkMasks&) = default;
 };
 
 LinkMasks MasksOf(const BoardGrid& grid);
