@@ -19,7 +19,7 @@ struct TilePair {
 // Search positions to visit at most; a count rather than a time, so that a grid always gets
 // the same plan. The default keeps the slowest plans of a full board near 50 ms natively.
 struct PlanBudget {
-  std::int64_t positions = 20000;
+  std::int64_t positions = 3000;
 };
 
 // What the search may use; everything is on by default (the switches exist for measuring).
