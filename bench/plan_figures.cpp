@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
-#include "bench/bench_os.h"
 #include "practice/layouts.h"
 #include "solver/board_plan.h"
-#include "solver/link_tests.h"
+#include "solver/pair_finder.h"
 
 namespace lanxi::bench {
 
@@ -20,23 +20,10 @@ BoardGrid GridOf(const practice::Board& board) {
   return grid;
 }
 
-// The clearing timer's order: the earliest tile with a linkable later partner of its kind,
-// its earliest such partner, again and again.
+// The clearing timer's order: the first pair, taken, again and again.
 bool FirstPairOrderClears(BoardGrid grid) {
-  NullOs os;
-  for (bool took = true; took;) {
-    took = false;
-    for (int a = 1; a <= kCellCount && !took; ++a) {
-      if (grid.At(a).kind == 0) continue;
-      for (int b = a + 1; b <= kCellCount; ++b) {
-        if (grid.At(b).kind != grid.At(a).kind || !TestLink(grid, CellPosOf(a), CellPosOf(b), os))
-          continue;
-        grid.At(a).kind = grid.At(b).kind = 0;
-        took = true;
-        break;
-      }
-    }
-  }
+  while (const std::optional<TilePair> pair = FindFirstPair(grid).pair)
+    grid.At(pair->first).kind = grid.At(pair->second).kind = 0;
   return std::all_of(grid.cells.begin(), grid.cells.end(),
                      [](const BoardCell& cell) { return cell.kind == 0; });
 }

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "board/board_grid.h"
+#include "solver/tile_pair.h"
 
 namespace lanxi {
-
-struct TilePair {
-  CellPos first;
-  CellPos second;
-  friend bool operator==(const TilePair&, const TilePair&) = default;
-};
 
 // Search positions to visit at most; a count rather than a time, so that a grid always gets
 // the same plan. The default keeps the slowest plans of a full board near 50 ms natively.

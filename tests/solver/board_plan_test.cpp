@@ -8,7 +8,6 @@
 #include "practice/layouts.h"
 #include "practice/link_search.h"
 #include "solver/link_tests.h"
-#include "tests/fake/fake_os.h"
 
 namespace lanxi {
 namespace {
@@ -34,8 +33,6 @@ int TileCount(const BoardGrid& grid) {
 // Takes the plan's pairs one by one, each checked against the link rule and the practice
 // game's own search when its turn comes; returns the tiles left.
 int Replay(BoardGrid grid, const BoardPlan& plan, const std::string& board) {
-  fake::FakeClock clock;
-  fake::FakeOs os(clock);
   practice::Board referee;
   for (int i = 0; i < kCellCount; ++i) referee.kinds[i] = grid.cells[i].kind;
   for (std::size_t n = 0; n < plan.pairs.size(); ++n) {
@@ -44,7 +41,7 @@ int Replay(BoardGrid grid, const BoardPlan& plan, const std::string& board) {
     EXPECT_NE(a, b) << where;
     EXPECT_NE(grid.At(a).kind, 0) << where;
     EXPECT_EQ(grid.At(a).kind, grid.At(b).kind) << where;
-    EXPECT_TRUE(TestLink(grid, a, b, os)) << where;
+    EXPECT_TRUE(TestLink(grid, a, b)) << where;
     EXPECT_TRUE(practice::CanLink(referee, PlaceOf(a), PlaceOf(b), {})) << where;
     grid.At(a).kind = grid.At(b).kind = 0;
     referee.At(PlaceOf(a)) = referee.At(PlaceOf(b)) = 0;

@@ -7,7 +7,6 @@
 #include "practice/layouts.h"
 #include "practice/link_search.h"
 #include "solver/link_tests.h"
-#include "tests/fake/fake_os.h"
 
 namespace lanxi {
 namespace {
@@ -15,8 +14,6 @@ namespace {
 // Every pair of tiles on boards from nearly empty to full: the bit-mask test answers as the
 // link rule and as the practice game's breadth-first search.
 TEST(LinkMasksTest, AgreesWithTheLinkRuleOnEveryPairOfTiles) {
-  fake::FakeClock clock;
-  fake::FakeOs os(clock);
   int links = 0, pairs = 0;
   for (int filled : {4, 30, 60, 90, 104}) {
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
@@ -30,7 +27,7 @@ TEST(LinkMasksTest, AgreesWithTheLinkRuleOnEveryPairOfTiles) {
         for (int b = a + 1; b < kCellCount; ++b) {
           if (board.kinds[b] == 0) continue;
           const CellPos pa = CellPosOf(a + 1), pb = CellPosOf(b + 1);
-          const bool rule = TestLink(grid, pa, pb, os);
+          const bool rule = TestLink(grid, pa, pb);
           const std::string where = std::to_string(filled) + " pairs, seed " +
                                     std::to_string(seed) + ", cells " + std::to_string(a) + " " +
                                     std::to_string(b);
