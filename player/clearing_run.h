@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "os/os.h"
+#include "player/plan_worker.h"
 #include "player/program_state.h"
 #include "solver/pair_finder.h"
 
@@ -24,15 +26,26 @@ inline constexpr std::int64_t kMinGraceMs = 250;
 inline constexpr std::int64_t kMaxGraceMs = 2000;
 inline constexpr std::int64_t kFirstGraceMs = 500;
 
+// How long the first click after a read waits for the board's plan, in ms: a few times the
+// slowest plans natively, for slower machines and Wine. A plan later than that is not used.
+inline constexpr std::int64_t kPlanWaitMs = 150;
+
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //
 // The run watches the game: the tick after a pair was clicked first reads the pair's two cells,
 // and clicks the next pair only once both show the empty place. A pair still on screen after
 // the grace (a lost click, a game that fell behind) makes it read the whole board again and go
 // on from there, and a no-pair report comes only from a board read afresh.
+//
+// With state.planBoards on, every read of the board is planned (by the worker, off this
+// thread) and the ticks click the plan's pairs in order, each checked against the model
+// first; before the plan is there they click nothing, for kPlanWaitMs at most. Without a plan,
+// or past its end, the ticks go on in the first-pair order.
 class ClearingRun {
  public:
-  ClearingRun(ProgramState& state, Os& os) : state_(state), os_(os) {}
+  // planner: null for a planning thread of its own, made on first use.
+  ClearingRun(ProgramState& state, Os& os, std::unique_ptr<PlanWorker> planner = nullptr)
+      : state_(state), os_(os), planner_(std::move(planner)) {}
 
   // F4 (标签1's notification): every notification re-reads the board, a stop as well as a
   // start; only the hotkey's own id then toggles the run.
@@ -53,6 +66,10 @@ class ClearingRun {
   // Whether the tick may search for the next pair (re-reading the board when the last pair
   // outstayed its grace).
   bool PendingPairSettled();
+  // The plan's part of a tick: true when the tick is done (it waited or clicked a pair).
+  bool PlannedStep();
+  void RequestPlan();
+  void Click(const TilePair& pair);
   std::int64_t NowMs() { return os_.NowMicros() / 1000; }
 
   struct PendingPair {
@@ -68,6 +85,14 @@ class ClearingRun {
   std::optional<PendingPair> pending_;
   bool boardFresh_ = false;             // no pair clicked since the board was last read
   std::int64_t slowestRemovalMs_ = -1;  // -1: none seen yet
+
+  // The plan of the board model, while planBoards is on.
+  enum class PlanState { kNone, kWaiting, kReady };
+  std::unique_ptr<PlanWorker> planner_;
+  PlanState planState_ = PlanState::kNone;
+  std::int64_t planAskedAtMs_ = 0;
+  std::vector<TilePair> plan_;
+  std::size_t planNext_ = 0;  // the plan's next pair
 };
 
 // The next value 0..32767 of the random-pace sequence: state = state * 214013 + 2531011
