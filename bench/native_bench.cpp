@@ -4,9 +4,9 @@
 //
 //   lanxi_bench [--checks_out=FILE] [benchmark flags]   time every case (Google Benchmark)
 //   lanxi_bench --plans=COUNT --plans_out=FILE          the board planner's figures on COUNT
-//                                                        deals of each kind, as JSON (the
+//               [--plans_deep=POSITIONS]                 deals of each kind, as JSON (the
 //                                                        open 26-kind ones searched again
-//                                                        with 100,000 positions)
+//                                                        with 1,000,000 positions)
 //   lanxi_bench --count=CASE                             run one case once, collecting only
 //                                                        inside it (for callgrind)
 #include <benchmark/benchmark.h>
@@ -216,9 +216,14 @@ int main(int argc, char** argv) {
   const char* checksOut = nullptr;
   const char* plansOut = nullptr;
   int plans = 0;
+  long long deep = 1'000'000;
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--plans=", 8) == 0) {
       plans = std::atoi(argv[i] + 8);
+      continue;
+    }
+    if (std::strncmp(argv[i], "--plans_deep=", 13) == 0) {
+      deep = std::atoll(argv[i] + 13);
       continue;
     }
     if (std::strncmp(argv[i], "--plans_out=", 12) == 0) {
@@ -234,12 +239,13 @@ int main(int argc, char** argv) {
   }
 
   if (plans > 0) {
-    const std::vector<PlanFigures> figures = MeasurePlans(plans, 100000);
+    const std::vector<PlanFigures> figures = MeasurePlans(plans, deep);
     for (const PlanFigures& p : figures)
       std::printf(
           "plans: %s: first-pair %.3f planner %.3f unclearable %.3f p50 %.2f ms p99 "
-          "%.2f ms\n",
-          p.deals.c_str(), p.firstPairShare, p.plannerShare, p.unclearableShare, p.p50Ms, p.p99Ms);
+          "%.2f ms (processor p50 %.2f ms p99 %.2f ms); deep search cleared %d, left %d open\n",
+          p.deals.c_str(), p.firstPairShare, p.plannerShare, p.unclearableShare, p.p50Ms, p.p99Ms,
+          p.cpuP50Ms, p.cpuP99Ms, p.deepCleared, p.deepUnknown);
     if (plansOut && !WritePlanFigures(figures, plansOut)) {
       std::fprintf(stderr, "cannot write %s\n", plansOut);
       return 1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ctime>
 
 #include "practice/layouts.h"
 #include "solver/board_plan.h"
@@ -28,6 +29,14 @@ bool FirstPairOrderClears(BoardGrid grid) {
                      [](const BoardCell& cell) { return cell.kind == 0; });
 }
 
+// This thread's processor time: on a machine shared with other work the wall clock measures
+// the others too.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 PlanFigures Measure(const std::string& name, int count, long long deepBudget,
                     const std::function<BoardGrid(std::uint64_t)>& deal) {
   PlanFigures f;
@@ -35,13 +44,15 @@ PlanFigures Measure(const std::string& name, int count, long long deepBudget,
   f.count = count;
   f.budget = PlanBudget{}.positions;
   f.deepBudget = deepBudget;
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   int firstPair = 0, planned = 0, unclearable = 0;
   for (std::uint64_t seed = 1; seed <= static_cast<std::uint64_t>(count); ++seed) {
     const BoardGrid grid = deal(seed);
     firstPair += FirstPairOrderClears(grid);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     const BoardPlan plan = PlanBoard(grid);
+    cpuMs.push_back(ThreadCpuMs() - cpuStart);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count());
     planned += plan.complete;
@@ -53,6 +64,9 @@ PlanFigures Measure(const std::string& name, int count, long long deepBudget,
     }
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(cpuMs.begin(), cpuMs.end());
+  f.cpuP50Ms = cpuMs[cpuMs.size() / 2];
+  f.cpuP99Ms = cpuMs[cpuMs.size() * 99 / 100];
   f.firstPairShare = double(firstPair) / count;
   f.plannerShare = double(planned) / count;
   f.unclearableShare = double(unclearable) / count;
@@ -92,10 +106,11 @@ bool WritePlanFigures(const std::vector<PlanFigures>& figures, const char* path)
                  " {\"deals\": \"%s\", \"count\": %d, \"first_pair_share\": %.4f, "
                  "\"planner_share\": %.4f, \"unclearable_share\": %.4f, \"p50_ms\": %.3f, "
                  "\"p99_ms\": %.3f, \"max_ms\": %.3f, \"budget\": %lld, \"deep_budget\": %lld, "
-                 "\"deep_cleared\": %d, \"deep_unknown\": %d}%s\n",
+                 "\"deep_cleared\": %d, \"deep_unknown\": %d, \"cpu_p50_ms\": %.3f, "
+                 "\"cpu_p99_ms\": %.3f}%s\n",
                  f.deals.c_str(), f.count, f.firstPairShare, f.plannerShare, f.unclearableShare,
                  f.p50Ms, f.p99Ms, f.maxMs, f.budget, f.deepBudget, f.deepCleared, f.deepUnknown,
-                 i + 1 < figures.size() ? "," : "");
+                 f.cpuP50Ms, f.cpuP99Ms, i + 1 < figures.size() ? "," : "");
   }
   std::fprintf(out, "]\n");
   return std::fclose(out) == 0;

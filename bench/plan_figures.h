@@ -17,6 +17,8 @@ struct PlanFigures {
   double p50Ms = 0;
   double p99Ms = 0;
   double maxMs = 0;
+  double cpuP50Ms = 0;  // the same in processor time
+  double cpuP99Ms = 0;
   long long budget = 0;  // positions
   // The deals the planner left open, searched again with a far larger budget (deep > 0).
   long long deepBudget = 0;

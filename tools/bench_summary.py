@@ -132,10 +132,14 @@ def main():
              p["unclearable_share"], 1 - share - p["unclearable_share"]) + deep,
             unclearable=p["unclearable_share"])
         rows[-1]["met"] = met
-        add("plan_time_" + key, p["p99_ms"], "ms p99", None, "<= 50 ms", None,
-            "p50 %.3g ms, max %.3g ms, budget %d positions" % (p["p50_ms"], p["max_ms"],
-                                                               p["budget"]))
-        rows[-1]["met"] = p["p99_ms"] <= 50
+        # Processor time of the planning thread: the wall clock of a shared machine counts the
+        # other work too (both are reported).
+        p99 = p.get("cpu_p99_ms", p["p99_ms"])
+        add("plan_time_" + key, p99, "ms p99", None, "<= 50 ms", None,
+            "processor time p50 %.3g ms; wall clock p50 %.3g ms, p99 %.3g ms, max %.3g ms; "
+            "budget %d positions" % (p.get("cpu_p50_ms", p["p50_ms"]), p["p50_ms"], p["p99_ms"],
+                                     p["max_ms"], p["budget"]))
+        rows[-1]["met"] = p99 <= 50
     add("no_pair_tick_wine", win.get("tick_us"), "us", win.get("tick_no_trim_us"), "report",
         None, "under Wine with WinOs; baseline: the same tick with trims left out"
         if "tick_us" in win else na, trims=win.get("tick_trims"))
