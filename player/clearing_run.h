@@ -26,9 +26,11 @@ inline constexpr std::int64_t kMinGraceMs = 250;
 inline constexpr std::int64_t kMaxGraceMs = 2000;
 inline constexpr std::int64_t kFirstGraceMs = 500;
 
-// How long the first click after a read waits for the board's plan, in ms: a few times the
-// slowest plans natively, for slower machines and Wine. A plan later than that is not used.
-inline constexpr std::int64_t kPlanWaitMs = 150;
+// How long the first click after a read waits for the board's plan, in ms. Plans come within
+// 50 ms natively, but a busy machine can hold the planning thread up; a stranded board costs a
+// reshuffle of some 4.5 s, so waiting a second for the plan is the cheaper risk. Later, the
+// run goes on in the first-pair order.
+inline constexpr std::int64_t kPlanWaitMs = 1000;
 
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //

@@ -36,8 +36,9 @@ constexpr WindowHandle kReceiver = 0x11;
 
 }  // namespace
 
-LiveProgram::LiveProgram(fake::LiveOs& os)
+LiveProgram::LiveProgram(fake::LiveOs& os, bool planBoards)
     : os_(os), start_(std::chrono::steady_clock::now()), state_(InitSharedState()) {
+  state_->planBoards = planBoards;
   std::promise<void> created;
   std::future<void> ready = created.get_future();
   thread_ = std::thread([this, &created] {
