@@ -43,7 +43,7 @@ bool ClearingRun::PlannedStep() {
     if (std::optional<BoardPlan> plan = planner_->Take()) {
       plan_ = std::move(plan->pairs);
       planState_ = PlanState::kReady;
-    } else if (NowMs() - planAskedAtMs_ < kPlanWaitMs) {
+    } else if (NowMs() - planAskedAtMs_ < planWaitMs_) {
       return true;
     } else {
       planState_ = PlanState::kNone;  // too late: the first-pair order goes on

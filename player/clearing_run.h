@@ -32,6 +32,13 @@ inline constexpr std::int64_t kFirstGraceMs = 500;
 // run goes on in the first-pair order.
 inline constexpr std::int64_t kPlanWaitMs = 1000;
 
+// Where a run's boards are planned and how long its first click waits for a plan.
+struct PlanSetup {
+  std::unique_ptr<PlanWorker>
+      worker;  // null: a planning thread of the run's own, made on first use
+  std::int64_t waitMs = kPlanWaitMs;
+};
+
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //
 // The run watches the game: the tick after a pair was clicked first reads the pair's two cells,
@@ -45,9 +52,8 @@ inline constexpr std::int64_t kPlanWaitMs = 1000;
 // or past its end, the ticks go on in the first-pair order.
 class ClearingRun {
  public:
-  // planner: null for a planning thread of its own, made on first use.
-  ClearingRun(ProgramState& state, Os& os, std::unique_ptr<PlanWorker> planner = nullptr)
-      : state_(state), os_(os), planner_(std::move(planner)) {}
+  ClearingRun(ProgramState& state, Os& os, PlanSetup plans = {})
+      : state_(state), os_(os), planner_(std::move(plans.worker)), planWaitMs_(plans.waitMs) {}
 
   // F4 (标签1's notification): every notification re-reads the board, a stop as well as a
   // start; only the hotkey's own id then toggles the run.
@@ -91,6 +97,7 @@ class ClearingRun {
   // The plan of the board model, while planBoards is on.
   enum class PlanState { kNone, kWaiting, kReady };
   std::unique_ptr<PlanWorker> planner_;
+  std::int64_t planWaitMs_;
   PlanState planState_ = PlanState::kNone;
   std::int64_t planAskedAtMs_ = 0;
   std::vector<TilePair> plan_;

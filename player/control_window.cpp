@@ -22,12 +22,12 @@ int Slot(Control c) { return static_cast<int>(c); }
 }  // namespace
 
 ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services,
-                             std::unique_ptr<PlanWorker> planner)
+                             PlanSetup plans)
     : state_(state),
       os_(os),
       loop_(loop),
       services_(services),
-      run_(state, os, std::move(planner)),
+      run_(state, os, std::move(plans)),
       autoPlay_(os, state.game, state.controls) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   for (Control timer : kTimers) ApplyTimerPeriod(timer);

@@ -65,9 +65,9 @@ class WindowServices {
 class ControlWindow {
  public:
   // Binds itself to the model as its observer and arms 时钟2 and 时钟3 with their periods.
-  // planner: where the clearing runs' boards are planned (null: a thread of their own).
+  // plans: where the clearing runs' boards are planned, and how long a run waits for a plan.
   ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services,
-                std::unique_ptr<PlanWorker> planner = nullptr);
+                PlanSetup plans = {});
   ~ControlWindow();
   ControlWindow(const ControlWindow&) = delete;
   ControlWindow& operator=(const ControlWindow&) = delete;

@@ -160,7 +160,8 @@ struct Desk {
   std::unique_ptr<ProgramState> state = InitSharedState();
   ControlModel& controls = state->controls;
   PlannerScript planning;
-  ControlWindow window{*state, os, loop, services, std::make_unique<ScriptedPlanner>(planning)};
+  ControlWindow window{*state, os, loop, services,
+                       PlanSetup{std::make_unique<ScriptedPlanner>(planning)}};
   WindowHandle game = 0;
   std::vector<std::pair<std::int64_t, std::int32_t>> periodWrites;  // (ms, period of 时钟1)
   int paceTextWrites = 0;
