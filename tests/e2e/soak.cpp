@@ -211,9 +211,9 @@ void Soak::PlayGames(const std::wstring& arguments) {
 
 TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) { PlayGames(L""); }
 
-// The same seeds with 整盘规划 on: fewer reshuffles a game, and the seconds a game beside
-// the run above.
-TEST_F(Soak, WithPlanTheSameGamesNeedFewerReshuffles) { PlayGames(L"--plan"); }
+// The same seeds with 整盘规划 on: its reshuffles and seconds a game, to set beside the run
+// above (a seed no order clears needs its reshuffles either way).
+TEST_F(Soak, WithPlanTheSameSeedsPlayWithoutFaultOrGrowth) { PlayGames(L"--plan"); }
 
 }  // namespace
 }  // namespace lanxi::e2e
