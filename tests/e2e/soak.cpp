@@ -183,8 +183,9 @@ void Soak::PlayGames(const std::wstring& arguments) {
       ignored, double(reshuffles) / games, total / games, Describe(first).c_str(), games,
       Describe(last).c_str());
   // With plans the same seeds may need no reshuffle at all.
-  if (arguments.empty())
+  if (arguments.empty()) {
     EXPECT_GT(reshuffles, 0) << "no board got stuck: the soak did not cover a reshuffle";
+  }
 
   const auto grew = [](std::uint64_t a, std::uint64_t b) {
     return static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a);
