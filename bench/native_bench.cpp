@@ -3,11 +3,16 @@
 // results on the measured boards, and fails otherwise.
 //
 //   lanxi_bench [--checks_out=FILE] [benchmark flags]   time every case (Google Benchmark)
+//   lanxi_bench --plans=COUNT --plans_out=FILE          the board planner's figures on COUNT
+//               [--plans_deep=POSITIONS]                 deals of each kind, as JSON (the
+//                                                        open 26-kind ones searched again
+//                                                        with 1,000,000 positions)
 //   lanxi_bench --count=CASE                             run one case once, collecting only
 //                                                        inside it (for callgrind)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -17,6 +22,7 @@
 
 #include "bench/bench_boards.h"
 #include "bench/bench_os.h"
+#include "bench/plan_figures.h"
 #include "board/board_capture.h"
 #include "board/board_capture_reference.h"
 #include "game/game_window.h"
@@ -208,13 +214,43 @@ int main(int argc, char** argv) {
   using namespace lanxi::bench;
   std::vector<char*> rest;
   const char* checksOut = nullptr;
+  const char* plansOut = nullptr;
+  int plans = 0;
+  long long deep = 1'000'000;
   for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--plans=", 8) == 0) {
+      plans = std::atoi(argv[i] + 8);
+      continue;
+    }
+    if (std::strncmp(argv[i], "--plans_deep=", 13) == 0) {
+      deep = std::atoll(argv[i] + 13);
+      continue;
+    }
+    if (std::strncmp(argv[i], "--plans_out=", 12) == 0) {
+      plansOut = argv[i] + 12;
+      continue;
+    }
     if (std::strncmp(argv[i], "--count=", 8) == 0) return CountOne(argv[i] + 8);
     if (std::strncmp(argv[i], "--checks_out=", 13) == 0) {
       checksOut = argv[i] + 13;
     } else {
       rest.push_back(argv[i]);
     }
+  }
+
+  if (plans > 0) {
+    const std::vector<PlanFigures> figures = MeasurePlans(plans, deep);
+    for (const PlanFigures& p : figures)
+      std::printf(
+          "plans: %s: first-pair %.3f planner %.3f unclearable %.3f p50 %.2f ms p99 "
+          "%.2f ms (processor p50 %.2f ms p99 %.2f ms); deep search cleared %d, left %d open\n",
+          p.deals.c_str(), p.firstPairShare, p.plannerShare, p.unclearableShare, p.p50Ms, p.p99Ms,
+          p.cpuP50Ms, p.cpuP99Ms, p.deepCleared, p.deepUnknown);
+    if (plansOut && !WritePlanFigures(figures, plansOut)) {
+      std::fprintf(stderr, "cannot write %s\n", plansOut);
+      return 1;
+    }
+    return 0;
   }
 
   Fixture& f = TheFixture();

@@ -8,9 +8,11 @@
 #include "board/cell_reads.h"
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
+#include "input/tile_clicks.h"
 #include "os/dpi_scope.h"
 #include "player/clearing_tick.h"
 #include "player/pace_controls.h"
+#include "solver/link_tests.h"
 
 namespace lanxi {
 
@@ -24,6 +26,50 @@ void ClearingRun::ReadBoard() {
   AnalyseBoard(state_.captureBitmap, state_.grid);
   pending_.reset();
   boardFresh_ = true;
+  planState_ = PlanState::kNone;
+  if (state_.planBoards) RequestPlan();
+}
+
+void ClearingRun::RequestPlan() {
+  if (!planner_) planner_ = NewPlanThread();
+  planner_->Request(state_.grid);
+  planState_ = PlanState::kWaiting;
+  planAskedAtMs_ = NowMs();
+  plan_.clear();
+  planNext_ = 0;
+}
+
+bool ClearingRun::PlannedStep() {
+  if (planState_ == PlanState::kWaiting) {
+    if (std::optional<BoardPlan> plan = planner_->Take()) {
+      plan_ = std::move(plan->pairs);
+      planState_ = PlanState::kReady;
+    } else if (NowMs() - planAskedAtMs_ < planWaitMs_) {
+      return true;
+    } else {
+      planState_ = PlanState::kNone;  // too late: the first-pair order goes on
+    }
+  }
+  if (planState_ != PlanState::kReady || planNext_ >= plan_.size()) return false;
+  const TilePair pair = plan_[planNext_];
+  const BoardGrid& grid = state_.grid;
+  const std::int32_t kind = grid.At(pair.first).kind;
+  if (kind == 0 || grid.At(pair.second).kind != kind || !TestLink(grid, pair.first, pair.second)) {
+    // The model is not the board the plan was made for: plan the model as it is.
+    RequestPlan();
+    return true;
+  }
+  ++planNext_;
+  Click(pair);
+  return true;
+}
+
+void ClearingRun::Click(const TilePair& pair) {
+  ClickTilePair(os_, state_.game, pair.first, pair.second);
+  state_.grid.At(pair.first).kind = 0;  // the sample stays until the next analysis
+  state_.grid.At(pair.second).kind = 0;
+  pending_ = PendingPair{pair, NowMs()};
+  boardFresh_ = false;
 }
 
 void ClearingRun::FollowGameRect() {
@@ -66,6 +112,16 @@ void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
   if (!PendingPairSettled()) return;
+  if (state_.planBoards) {
+    if (PlannedStep()) return;
+    // Past the plan with no pair left in the model: the board is read (and planned) afresh
+    // before anything is reported.
+    if (!boardFresh_ && !ModelEmpty() && !FindFirstPair(state_.grid).pair) {
+      ReadBoard();
+      FollowGameRect();
+      return;
+    }
+  }
   const auto refresh = [this] {
     // Every pair was seen leaving the screen, so an empty model is an empty board: reading
     // it again would read whatever the game shows once it has left play (its won screen).

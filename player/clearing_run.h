@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "os/os.h"
+#include "player/plan_worker.h"
 #include "player/program_state.h"
 #include "solver/pair_finder.h"
 
@@ -24,6 +26,19 @@ inline constexpr std::int64_t kMinGraceMs = 250;
 inline constexpr std::int64_t kMaxGraceMs = 2000;
 inline constexpr std::int64_t kFirstGraceMs = 500;
 
+// How long the first click after a read waits for the board's plan, in ms. Plans come within
+// 50 ms natively, but a busy machine can hold the planning thread up; a stranded board costs a
+// reshuffle of some 4.5 s, so waiting a second for the plan is the cheaper risk. Later, the
+// run goes on in the first-pair order.
+inline constexpr std::int64_t kPlanWaitMs = 1000;
+
+// Where a run's boards are planned and how long its first click waits for a plan.
+struct PlanSetup {
+  std::unique_ptr<PlanWorker>
+      worker;  // null: a planning thread of the run's own, made on first use
+  std::int64_t waitMs = kPlanWaitMs;
+};
+
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //
 // The run watches the game: the tick after a pair was clicked first reads the pair's two cells,
@@ -31,9 +46,15 @@ inline constexpr std::int64_t kFirstGraceMs = 500;
 // the grace (a lost click, a game that fell behind) makes it read the whole board again and go
 // on from there, and a no-pair report on tiles that are left comes only from a board read
 // afresh.
+//
+// With state.planBoards on, every read of the board is planned (by the worker, off this
+// thread) and the ticks click the plan's pairs in order, each checked against the model
+// first; before the plan is there they click nothing, for kPlanWaitMs at most. Without a plan,
+// or past its end, the ticks go on in the first-pair order.
 class ClearingRun {
  public:
-  ClearingRun(ProgramState& state, Os& os) : state_(state), os_(os) {}
+  ClearingRun(ProgramState& state, Os& os, PlanSetup plans = {})
+      : state_(state), os_(os), planner_(std::move(plans.worker)), planWaitMs_(plans.waitMs) {}
 
   // F4 (标签1's notification): every notification re-reads the board, a stop as well as a
   // start; only the hotkey's own id then toggles the run.
@@ -54,6 +75,10 @@ class ClearingRun {
   // Whether the tick may search for the next pair (re-reading the board when the last pair
   // outstayed its grace).
   bool PendingPairSettled();
+  // The plan's part of a tick: true when the tick is done (it waited or clicked a pair).
+  bool PlannedStep();
+  void RequestPlan();
+  void Click(const TilePair& pair);
   std::int64_t NowMs() { return os_.NowMicros() / 1000; }
   bool ModelEmpty() const;
 
@@ -70,6 +95,15 @@ class ClearingRun {
   std::optional<PendingPair> pending_;
   bool boardFresh_ = false;             // no pair clicked since the board was last read
   std::int64_t slowestRemovalMs_ = -1;  // -1: none seen yet
+
+  // The plan of the board model, while planBoards is on.
+  enum class PlanState { kNone, kWaiting, kReady };
+  std::unique_ptr<PlanWorker> planner_;
+  std::int64_t planWaitMs_;
+  PlanState planState_ = PlanState::kNone;
+  std::int64_t planAskedAtMs_ = 0;
+  std::vector<TilePair> plan_;
+  std::size_t planNext_ = 0;  // the plan's next pair
 };
 
 // The next value 0..32767 of the random-pace sequence: state = state * 214013 + 2531011

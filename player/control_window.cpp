@@ -21,12 +21,13 @@ int Slot(Control c) { return static_cast<int>(c); }
 
 }  // namespace
 
-ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services)
+ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services,
+                             PlanSetup plans)
     : state_(state),
       os_(os),
       loop_(loop),
       services_(services),
-      run_(state, os),
+      run_(state, os, std::move(plans)),
       autoPlay_(os, state.game, state.controls) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   for (Control timer : kTimers) ApplyTimerPeriod(timer);
@@ -40,6 +41,11 @@ ControlWindow::~ControlWindow() {
 }
 
 void ControlWindow::ToggleAutoPlay() { autoPlay_.ToggleAutoPlay(); }
+
+bool ControlWindow::TogglePlanBoards() {
+  state_.planBoards = !state_.planBoards;
+  return state_.planBoards;
+}
 
 void ControlWindow::EndAutoPlay(const std::function<void()>& serveMessages) {
   autoPlay_.StopAndJoin(serveMessages);

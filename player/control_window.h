@@ -65,7 +65,9 @@ class WindowServices {
 class ControlWindow {
  public:
   // Binds itself to the model as its observer and arms 时钟2 and 时钟3 with their periods.
-  ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services);
+  // plans: where the clearing runs' boards are planned, and how long a run waits for a plan.
+  ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services,
+                PlanSetup plans = {});
   ~ControlWindow();
   ControlWindow(const ControlWindow&) = delete;
   ControlWindow& operator=(const ControlWindow&) = delete;
@@ -93,6 +95,9 @@ class ControlWindow {
   void CaptureBoardButton();                     // 按钮1
   void AnalyseBoardButton();                     // 按钮2
   void ToggleAutoPlay();                         // 按钮4
+  // The system menu's 整盘规划（减少重组）; gives whether it is now on.
+  bool TogglePlanBoards();
+  bool PlansBoards() const { return state_.planBoards; }
 
   // Ends the automatic mode's worker and waits for it, serving the window meanwhile; the
   // shared state may be released once this returns.

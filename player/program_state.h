@@ -13,6 +13,8 @@ struct ProgramState {
   GameWindowState game;  // game window handle, process id, rectangle, no-pair counter
   Bitmap captureBitmap;
   ControlModel controls;
+  // 整盘规划（减少重组）: clearing runs click planned orders. The event-loop thread's alone.
+  bool planBoards = false;
 };
 
 }  // namespace lanxi

@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "board/board_grid.h"
+#include "solver/tile_pair.h"
 
 namespace lanxi {
-
-struct TilePair {
-  CellPos first;
-  CellPos second;
-  friend bool operator==(const TilePair&, const TilePair&) = default;
-};
 
 struct PairSearch {
   std::optional<TilePair> pair;  // none: no linkable pair is left

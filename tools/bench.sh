@@ -23,6 +23,9 @@ echo "== native timings"
   --benchmark_display_aggregates_only=true 2>"$out/native.err" | grep -E '^(checks|Benchmark|-|.*_min )' || true
 [ -s "$out/native.json" ] || { echo "the native benchmarks failed"; exit 1; }
 
+echo "== board planner on 1,000 seeded deals of each kind"
+"$bin/lanxi_bench" --plans=1000 --plans_out="$out/plans.json" || echo "the planner figures failed"
+
 echo "== native instruction counts (callgrind)"
 for c in analysis_held/fast analysis_held/reference first_analysis/fast \
          first_analysis/reference no_pair_tick; do

@@ -6,6 +6,7 @@ Reads, from the folder given (build/bench):
   native.json          Google Benchmark's output (times per case, with a "min" statistic)
   callgrind.CASE.out   callgrind's instruction counts of one run of each native case
   windows.json         the measuring program's figures under Wine (absent: "not available")
+  plans.json           the board planner's figures on seeded deals (lanxi_bench --plans)
 Every figure's ratio is value / baseline, so a speed-up of 20x is a ratio of 0.05.
 """
 import json
@@ -106,6 +107,42 @@ def main():
         "report", None, "callgrind, one warm run")
 
     na = "not available"
+    plans = {p["deals"]: p for p in (load(os.path.join(folder, "plans.json")) or [])}
+    for deals, key, goal in (("26 kinds", "26", ">= 0.97, or >= 99% of the clearable"),
+                             ("36 kinds", "36", ">= 1.6x the first-pair share"),
+                             ("practice deals", "practice", ">= 1.6x the first-pair share")):
+        p = plans.get(deals)
+        if p is None:
+            add("plan_clear_" + key, None, "share", None, None, None, na)
+            continue
+        share, first = p["planner_share"], p["first_pair_share"]
+        deep = ""
+        if key == "26":
+            # Unknown after the deep search too counts as clearable: the share is a floor.
+            clearable = share + (p.get("deep_cleared", 0) + p.get("deep_unknown", 0)) / p["count"]
+            of_clearable = share / clearable if clearable else 1.0
+            met = share >= 0.97 or (p.get("deep_budget", 0) > 0 and of_clearable >= 0.99)
+            deep = ("; of the open deals a %d-position search clears %d and leaves %d open: the "
+                    "planner clears at least %.3f of the clearable" %
+                    (p.get("deep_budget", 0), p.get("deep_cleared", 0), p.get("deep_unknown", 0),
+                     of_clearable))
+        else:
+            met = first > 0 and share >= 1.6 * first
+        add("plan_clear_" + key, share, "share", first, goal, None,
+            "%d deals, %s: cleared without a reshuffle, planner against the first-pair order "
+            "(%.1fx); proven unclearable %.3f, so %.3f unknown" %
+            (p["count"], deals, share / first if first else float("nan"),
+             p["unclearable_share"], 1 - share - p["unclearable_share"]) + deep,
+            unclearable=p["unclearable_share"])
+        rows[-1]["met"] = met
+        # Processor time of the planning thread: the wall clock of a shared machine counts the
+        # other work too (both are reported).
+        p99 = p.get("cpu_p99_ms", p["p99_ms"])
+        add("plan_time_" + key, p99, "ms p99", None, "<= 50 ms", None,
+            "processor time p50 %.3g ms; wall clock p50 %.3g ms, p99 %.3g ms, max %.3g ms; "
+            "budget %d positions" % (p.get("cpu_p50_ms", p["p50_ms"]), p["p50_ms"], p["p99_ms"],
+                                     p["max_ms"], p["budget"]))
+        rows[-1]["met"] = p99 <= 50
     add("no_pair_tick_wine", win.get("tick_us"), "us", win.get("tick_no_trim_us"), "report",
         None, "under Wine with WinOs; baseline: the same tick with trims left out"
         if "tick_us" in win else na, trims=win.get("tick_trims"))

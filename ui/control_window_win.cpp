@@ -30,6 +30,10 @@ constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_APPWINDOW;
 constexpr UINT kApplyChange = WM_APP + 1;
 constexpr UINT kCreated = WM_APP + 2;
 
+// The system menu's 整盘规划（减少重组）: a command id below 0xF000 with its low four bits clear,
+// as the system menu's own commands keep them for the system.
+constexpr UINT kPlanBoardsCommand = 0x0110;
+
 constexpr int kFirstControlId = 1000;
 int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
 
@@ -146,6 +150,12 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == kPlanBoardsCommand) {
+        ShowPlanBoards(control_.TogglePlanBoards());
+        return 0;
+      }
+      break;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == control(Control::滑块条1)) {
         OnSliderScroll(LOWORD(wParam));
@@ -186,6 +196,7 @@ bool ControlWindowView::OnCreate() {
   if (!control(Control::标签1)) return false;  // the hotkey could never be received
   Layout();
   ApplyAll();
+  AddPlanBoardsMenuItem();
   control_.SetWindowHandles(FromHwnd(hwnd_), FromHwnd(control(Control::标签1)));
   ProgramWindowOpened();
   counted_ = true;
@@ -193,6 +204,19 @@ bool ControlWindowView::OnCreate() {
   control_.SetViewObserver([this](Control c, Change what) { OnModelChanged(c, what); });
   ::PostMessageW(hwnd_, kCreated, 0, 0);
   return true;
+}
+
+void ControlWindowView::AddPlanBoardsMenuItem() {
+  const HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
+  if (!menu) return;
+  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(menu, MF_STRING, kPlanBoardsCommand, L"整盘规划（减少重组）");
+  ShowPlanBoards(control_.PlansBoards());
+}
+
+void ControlWindowView::ShowPlanBoards(bool on) {
+  if (const HMENU menu = ::GetSystemMenu(hwnd_, FALSE))
+    ::CheckMenuItem(menu, kPlanBoardsCommand, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void ControlWindowView::CreateControls() {

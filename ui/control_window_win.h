@@ -45,6 +45,9 @@ class ControlWindowView {
   void OnDestroy();
 
   void CreateControls();
+  // The system menu's checkable 整盘规划（减少重组）, and its check mark.
+  void AddPlanBoardsMenuItem();
+  void ShowPlanBoards(bool on);
   void Layout();
   void ApplyAll();
   // Told of every model change on the thread that made it; applied here or posted here.

@@ -4,8 +4,10 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 // clang-format on
 
+#include <cwchar>
 #include <memory>
 
 #include "os/dll_search_win.h"
@@ -35,6 +37,18 @@ void ServePendingMessages() {
     ::DispatchMessageW(&msg);
   }
 }
+
+// Whether lanxi.exe was started with --plan (整盘规划 on from the start); other arguments are
+// not ours to refuse.
+bool PlanSwitchGiven() {
+  int count = 0;
+  wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (!args) return false;
+  bool given = false;
+  for (int i = 1; i < count; ++i) given = given || std::wcscmp(args[i], L"--plan") == 0;
+  ::LocalFree(args);
+  return given;
+}
 }  // namespace
 
 // Per-monitor DPI awareness comes from the manifest, before any of this runs.
@@ -49,6 +63,7 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   WinOs os;
   // The program-wide state, made once here and released once at the end of the run.
   std::unique_ptr<ProgramState> state = InitSharedState();
+  state->planBoards = PlanSwitchGiven();
   {
     WinEventLoop loop;
     WinWindowServices services(instance);

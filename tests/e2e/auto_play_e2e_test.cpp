@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/layouts.h"
 #include "tests/e2e/support/desktop.h"
 #include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/player_order.h"
@@ -57,12 +58,12 @@ struct AutoPlayAgainstGame : testing::Test {
   LanxiProgram lanxi;
 
   // The game with these options, then lanxi.exe beside it.
-  void Start(std::vector<std::string> options) {
+  void Start(std::vector<std::string> options, const std::wstring& lanxiArguments = L"") {
     options.push_back("--pos=460,330");
     std::string error;
     game = PracticeGame::Launch(options, &error);
     ASSERT_TRUE(game) << error;
-    ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+    ASSERT_TRUE(lanxi.Start(kLanxiStartTimeoutMs, lanxiArguments)) << "lanxi.exe did not come up";
   }
 
   void TearDown() override {
@@ -125,6 +126,29 @@ TEST_F(AutoPlayAgainstGame, ASlowGameIsWonAtTheFastestPaceWithoutAReshuffle) {
   EXPECT_EQ(CountEvents(log, "no_tile"), 0);
   const auto times = TimesInOrder(captions.Entries(), {"等待重组"});
   EXPECT_LT(times[0], 0) << "the worker set out to reshuffle:" << Describe(captions.Entries());
+}
+
+// Deal 14 of the full layout: the first-pair order strands it halfway, a plan clears it.
+TEST_F(AutoPlayAgainstGame, WithPlanItWinsWithoutAReshuffleADealTheFirstPairOrderStrands) {
+  Start({"--layout=full", "--seed=14", "--start=ready", "--won-delay=600000"}, L"--plan");
+  ASSERT_TRUE(lanxi.SetPace("50"));
+  TextRecorder captions(lanxi.window);
+  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+
+  const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
+  ASSERT_TRUE(deal && deal->BoardOf()) << "the start point was not clicked";
+  ASSERT_LT(PlayerTickOrder(*deal->BoardOf()).size(), std::size_t{practice::kFullPairs});
+  const auto won = game->WaitForEvent("won", kRunTimeoutMs);
+  ASSERT_TRUE(won) << PairsIn(game->Log()).size() << " pairs;" << Describe(captions.Entries());
+
+  const auto log = game->Log();
+  EXPECT_EQ(PairsIn(log).size(), std::size_t{practice::kFullPairs});
+  EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 0);
+  EXPECT_EQ(CountEvents(log, "reshuffle"), 0);
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  std::printf("[ figures  ] automatic mode with --plan: %zu pairs, %.2f s from the start click\n",
+              PairsIn(log).size(), double(won->t - deal->t) / 1000.0);
 }
 
 TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {

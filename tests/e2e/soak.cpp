@@ -83,6 +83,8 @@ struct Soak : testing::Test {
     game.reset();
   }
 
+  void PlayGames(const std::wstring& arguments);
+
   // Follows the log until the next win, counting what happened on the way. False on timeout.
   bool PlayOneGame(LogFollower& log, GameFigures& f) {
     const std::int64_t deadline = LogClockMs() + kGameTimeoutMs;
@@ -123,7 +125,8 @@ struct Soak : testing::Test {
   }
 };
 
-TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
+// The soak of lanxi.exe started with these arguments (--plan: 整盘规划 on).
+void Soak::PlayGames(const std::wstring& arguments) {
   const int games = SoakGames();
   std::string error;
   game = PracticeGame::Launch(
@@ -131,7 +134,7 @@ TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
        "--won-delay=" + std::to_string(kWonDelayMs), "--pos=460,330"},
       &error);
   ASSERT_TRUE(game) << error;
-  ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+  ASSERT_TRUE(lanxi.Start(kLanxiStartTimeoutMs, arguments)) << "lanxi.exe did not come up";
   // At 1 ms the player's model runs ahead of the clicks the game still has queued.
   ASSERT_TRUE(lanxi.SetPace("50"));
   LogFollower log(game->LogPath());
@@ -174,11 +177,15 @@ TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
   const ProcessCounters& first = played.front().counters;
   const ProcessCounters& last = played.back().counters;
   std::printf(
-      "[ soak     ] %d games in %.1f s: %d pairs, %d reshuffles, %d refused, %d no-tile, "
-      "%d ignored; after game 1: %s; after game %d: %s\n",
-      games, total, pairs, reshuffles, refused, noTile, ignored, Describe(first).c_str(), games,
+      "[ soak     ] %s%d games in %.1f s: %d pairs, %d reshuffles, %d refused, %d no-tile, "
+      "%d ignored; %.2f reshuffles and %.1f s a game; after game 1: %s; after game %d: %s\n",
+      arguments.empty() ? "" : "--plan: ", games, total, pairs, reshuffles, refused, noTile,
+      ignored, double(reshuffles) / games, total / games, Describe(first).c_str(), games,
       Describe(last).c_str());
-  EXPECT_GT(reshuffles, 0) << "no board got stuck: the soak did not cover a reshuffle";
+  // With plans the same seeds may need no reshuffle at all.
+  if (arguments.empty()) {
+    EXPECT_GT(reshuffles, 0) << "no board got stuck: the soak did not cover a reshuffle";
+  }
 
   const auto grew = [](std::uint64_t a, std::uint64_t b) {
     return static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a);
@@ -202,6 +209,12 @@ TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
   ASSERT_TRUE(exitCode.has_value()) << "still running 5 s after WM_CLOSE";
   EXPECT_EQ(*exitCode, 0u);
 }
+
+TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) { PlayGames(L""); }
+
+// The same seeds with 整盘规划 on: its reshuffles and seconds a game, to set beside the run
+// above (a seed no order clears needs its reshuffles either way).
+TEST_F(Soak, WithPlanTheSameSeedsPlayWithoutFaultOrGrowth) { PlayGames(L"--plan"); }
 
 }  // namespace
 }  // namespace lanxi::e2e

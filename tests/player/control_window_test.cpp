@@ -12,6 +12,8 @@
 
 #include "game/game_profile.h"
 #include "player/shared_state.h"
+#include "practice/layouts.h"
+#include "solver/link_tests.h"
 #include "tests/fake/fake_clock.h"
 #include "tests/fake/fake_os.h"
 
@@ -121,6 +123,33 @@ int TilesLeft(const BoardGrid& grid) {
   return n;
 }
 
+// Where the desk's runs have their boards planned: at once (the plan is there on the next
+// tick), not at all while held, or a plan given by the test.
+struct PlannerScript {
+  bool held = false;
+  std::optional<BoardPlan> given;
+  std::vector<BoardGrid> requests;
+};
+
+class ScriptedPlanner : public PlanWorker {
+ public:
+  explicit ScriptedPlanner(PlannerScript& script) : script_(script) {}
+  void Request(const BoardGrid& grid) override {
+    script_.requests.push_back(grid);
+    fresh_ = true;
+  }
+  std::optional<BoardPlan> Take() override {
+    if (!fresh_ || script_.held) return std::nullopt;
+    fresh_ = false;
+    if (script_.given) return std::exchange(script_.given, std::nullopt);
+    return PlanBoard(script_.requests.back());
+  }
+
+ private:
+  PlannerScript& script_;
+  bool fresh_ = false;
+};
+
 // The fake desktop with the program on it. The registered hotkeys behave as the system's:
 // a key-down of their key posts the hotkey message, which the window forwards to 标签1.
 struct Desk {
@@ -130,7 +159,9 @@ struct Desk {
   FakeServices services{clock};
   std::unique_ptr<ProgramState> state = InitSharedState();
   ControlModel& controls = state->controls;
-  ControlWindow window{*state, os, loop, services};
+  PlannerScript planning;
+  ControlWindow window{*state, os, loop, services,
+                       PlanSetup{std::make_unique<ScriptedPlanner>(planning)}};
   WindowHandle game = 0;
   std::vector<std::pair<std::int64_t, std::int32_t>> periodWrites;  // (ms, period of 时钟1)
   int paceTextWrites = 0;
@@ -652,6 +683,133 @@ TEST(ClearingRun, InTheAutomaticModeAStuckBoardKeepsTheRunGoingWhateverStopWhenC
     EXPECT_EQ(d.controls.Period(Control::时钟1), automatic ? 1000 : 0);
     EXPECT_EQ(d.state->game.NoPairCount(), automatic ? 2 : 1);
     EXPECT_EQ(d.controls.StatusCaption(), automatic ? "1" : "已经停止自动点击");
+  }
+}
+
+// A full 26-kind deal that the first-pair order strands and a plan clears.
+constexpr std::uint64_t kStrandedDeal = 4;
+
+BoardGrid DealGrid(std::uint64_t seed) {
+  const practice::Board deal = practice::RandomBoard(seed, practice::kFullPairs, 26);
+  BoardGrid grid;
+  for (int i = 0; i < kCellCount; ++i) grid.cells[i].kind = deal.kinds[i];
+  return grid;
+}
+
+std::vector<Tile> TilesOf(const BoardGrid& grid) {
+  std::vector<Tile> tiles;
+  for (int index = 1; index <= kCellCount; ++index)
+    if (grid.At(index).kind != 0) tiles.push_back({CellPosOf(index), grid.At(index).kind});
+  return tiles;
+}
+
+using ClickList = std::vector<std::pair<CellPos, CellPos>>;
+
+ClickList FirstPairOrder(BoardGrid grid) {
+  ClickList pairs;
+  while (const std::optional<TilePair> p = FindFirstPair(grid).pair) {
+    pairs.emplace_back(p->first, p->second);
+    grid.At(p->first).kind = grid.At(p->second).kind = 0;
+  }
+  return pairs;
+}
+
+ClickList Clicks(const std::vector<TilePair>& plan) {
+  ClickList pairs;
+  for (const TilePair& p : plan) pairs.emplace_back(p.first, p.second);
+  return pairs;
+}
+
+// A run on the deal with the pace at 1 ms and no re-press, until "1" or the limit.
+void RunDeal(Desk& d, const BoardGrid& grid, int limitMs = 5000) {
+  d.AddGame(TilesOf(grid));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  for (int ms = 0; ms < limitMs && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+}
+
+TEST(PlannedRun, ClearsWithThePlanTheBoardTheFirstPairOrderStrands) {
+  const BoardGrid grid = DealGrid(kStrandedDeal);
+  const ClickList firstPairs = FirstPairOrder(grid);
+  ASSERT_LT(firstPairs.size(), 104u);
+  const BoardPlan plan = PlanBoard(grid);
+  ASSERT_TRUE(plan.complete);
+  for (bool planning : {false, true}) {
+    SCOPED_TRACE(planning);
+    Desk d;
+    EXPECT_FALSE(d.window.PlansBoards());  // off at start
+    if (planning) {
+      EXPECT_TRUE(d.window.TogglePlanBoards());
+    }
+    RunDeal(d, grid);
+    EXPECT_EQ(d.controls.StatusCaption(), "1");
+    if (planning) {
+      EXPECT_EQ(ClickedPairs(d), Clicks(plan.pairs));
+      EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+      // F4's read and the fresh read of the empty board, each planned.
+      EXPECT_EQ(d.planning.requests.size(), 2u);
+    } else {
+      // Off: today's order exactly, and nothing planned.
+      EXPECT_EQ(ClickedPairs(d), firstPairs);
+      EXPECT_EQ(d.kinds.size(), 208 - 2 * firstPairs.size());
+      EXPECT_TRUE(d.planning.requests.empty());
+    }
+  }
+}
+
+TEST(PlannedRun, WaitsForThePlanAtMostItsTimeThenGoesOnInTheFirstPairOrder) {
+  const BoardGrid grid = DealGrid(kStrandedDeal);
+  Desk d;
+  d.window.TogglePlanBoards();
+  d.planning.held = true;
+  d.AddGame(TilesOf(grid));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  d.clock.AdvanceMs(kPlanWaitMs - 2);
+  EXPECT_TRUE(ClickedPairs(d).empty());
+  d.clock.AdvanceMs(3);
+  const ClickList firstPairs = FirstPairOrder(grid);
+  ASSERT_FALSE(ClickedPairs(d).empty());
+  EXPECT_EQ(ClickedPairs(d)[0], firstPairs[0]);
+  // A plan coming after that is not used: the run stays in the first-pair order.
+  d.planning.held = false;
+  for (int ms = 0; ms < 5000 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  const ClickList clicked = ClickedPairs(d);
+  ASSERT_GE(clicked.size(), firstPairs.size());
+  EXPECT_EQ(ClickList(clicked.begin(), clicked.begin() + firstPairs.size()), firstPairs);
+}
+
+TEST(PlannedRun, ABoardThatDiffersFromThePlanIsPlannedAgain) {
+  const BoardGrid grid = DealGrid(kStrandedDeal);
+  {
+    SCOPED_TRACE("a lost click");
+    Desk d;
+    d.window.TogglePlanBoards();
+    d.lostClicks = {3};
+    RunDeal(d, grid);
+    // After the grace the board is read again and that board planned: still cleared.
+    EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+    ASSERT_GE(d.planning.requests.size(), 3u);
+    EXPECT_EQ(TilesLeft(d.planning.requests[1]), 206);
+  }
+  {
+    SCOPED_TRACE("a plan that does not fit the model");
+    Desk d;
+    d.window.TogglePlanBoards();
+    BoardPlan wrong;
+    wrong.pairs = {TilePair{CellPos{1, 1}, CellPos{19, 11}}};  // not a linkable pair here
+    ASSERT_FALSE(grid.At(CellPos{1, 1}).kind == grid.At(CellPos{19, 11}).kind &&
+                 TestLink(grid, CellPos{1, 1}, CellPos{19, 11}));
+    d.planning.given = wrong;
+    RunDeal(d, grid);
+    EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+    ASSERT_GE(d.planning.requests.size(), 2u);
+    EXPECT_EQ(TilesLeft(d.planning.requests[1]), 208);  // the model, planned again
+    EXPECT_EQ(ClickedPairs(d), Clicks(PlanBoard(grid).pairs));
   }
 }
 

@@ -57,5 +57,21 @@ TEST_F(LiveDesk, F4KeyDownsFromAnotherThreadStartAndStopRunsThatClearTheWholeBoa
       program->loop().TasksRun(), program->loop().MaxNesting(), seconds);
 }
 
+// With 整盘规划 on, each read of the board is planned on the planner's own thread while the
+// window's timers run: a deal the first-pair order strands is cleared in one F4 run.
+TEST_F(LiveDesk, APlannedRunClearsADealTheFirstPairOrderStrands) {
+  AddGame({Layout::kFull, 14, {}});
+  game->StartInPlay();
+  ASSERT_FALSE(practice::PlayerOrderClears(game->CurrentBoard()));
+  StartLanxi("5", true);
+  os.SendKeyDown(static_cast<std::uint16_t>(kVirtualKeyF4), false);
+  ASSERT_TRUE(LiveProgram::WaitUntil(
+      [&] { return game->CurrentScreen() == practice::Screen::kWon; }, kDeadlineMs))
+      << PairsIn(game->Log()).size() << " pairs;" << Describe();
+  const std::vector<LoggedEvent> log = game->Log();
+  EXPECT_EQ(PairsIn(log).size(), 104u);
+  EXPECT_EQ(Count(log, Type::kRefused), 0);
+}
+
 }  // namespace
 }  // namespace lanxi::threads

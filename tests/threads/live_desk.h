@@ -37,8 +37,8 @@ struct LiveDesk : testing::Test {
   }
 
   // lanxi beside it, at this pace (ms a pair).
-  void StartLanxi(const std::string& pace) {
-    program = std::make_unique<LiveProgram>(os);
+  void StartLanxi(const std::string& pace, bool planBoards = false) {
+    program = std::make_unique<LiveProgram>(os, planBoards);
     ASSERT_NE(program->HotkeyId(), 0) << "F4 was not registered";
     program->TypePace(pace);
   }

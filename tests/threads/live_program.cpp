@@ -36,8 +36,9 @@ constexpr WindowHandle kReceiver = 0x11;
 
 }  // namespace
 
-LiveProgram::LiveProgram(fake::LiveOs& os)
+LiveProgram::LiveProgram(fake::LiveOs& os, bool planBoards)
     : os_(os), start_(std::chrono::steady_clock::now()), state_(InitSharedState()) {
+  state_->planBoards = planBoards;
   std::promise<void> created;
   std::future<void> ready = created.get_future();
   thread_ = std::thread([this, &created] {
@@ -50,7 +51,10 @@ LiveProgram::LiveProgram(fake::LiveOs& os)
         control_->ToggleClearingRun(id, 0);
     });
     {
-      ControlWindow control(*state_, os_, loop_, services);
+      // The planning thread itself, with all the time it needs: ThreadSanitizer on a busy
+      // machine can make a plan later than lanxi.exe waits for (the wait is tested on the fake
+      // clock).
+      ControlWindow control(*state_, os_, loop_, services, PlanSetup{NewPlanThread(), 60000});
       control_ = &control;
       control.SetViewObserver([this](Control c, Change what) { OnModelChange(c, what); });
       control.SetWindowHandles(kControlWindow, kReceiver);

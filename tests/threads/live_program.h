@@ -27,7 +27,8 @@ struct Caption {
 class LiveProgram {
  public:
   // Starts the program and returns once its window's created event has run (F4 registered).
-  explicit LiveProgram(fake::LiveOs& os);
+  // planBoards: started with 整盘规划 on, as by lanxi.exe --plan.
+  explicit LiveProgram(fake::LiveOs& os, bool planBoards = false);
   ~LiveProgram();  // closes the program if the test has not
   LiveProgram(const LiveProgram&) = delete;
   LiveProgram& operator=(const LiveProgram&) = delete;

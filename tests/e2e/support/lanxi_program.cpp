@@ -14,8 +14,8 @@ constexpr RECT kPaceBox{8, 37, 64, 56};  // 编辑框2
 constexpr int kControlTimeoutMs = 5000;
 }  // namespace
 
-bool LanxiProgram::Start(int timeoutMs) {
-  program = Program::Launch(ProgramPath(L"lanxi.exe"));
+bool LanxiProgram::Start(int timeoutMs, const std::wstring& arguments) {
+  program = Program::Launch(ProgramPath(L"lanxi.exe"), arguments);
   if (!program) return false;
   window = WaitForWindow(kLanxiTitle, timeoutMs, program->id());
   const HWND notice = WaitForWindow(kNoticeTitle, timeoutMs, program->id());

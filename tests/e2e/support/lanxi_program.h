@@ -25,7 +25,8 @@ struct LanxiProgram {
 
   // Starts lanxi.exe and waits until its window is up and its start-up notice has gone (F4 is
   // registered only then). False when either does not happen in time.
-  bool Start(int timeoutMs = kLanxiStartTimeoutMs);
+  // arguments: lanxi.exe's command line after its name (--plan).
+  bool Start(int timeoutMs = kLanxiStartTimeoutMs, const std::wstring& arguments = L"");
 
   // The button or check box with this text (nullptr: none).
   HWND Control(const std::string& text) const;
