@@ -96,13 +96,16 @@ void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::i
   RecordCursorPoint(point);
 }
 
-void MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::int32_t holdMs) {
+bool MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::int32_t holdMs) {
   const std::optional<ButtonFlags> flags = FlagsOfButton(button);
-  if (!flags) return;
+  if (!flags) return true;
   // Each event carries the point itself: the warp that put the cursor there may reach the
   // system only after the buttons.
   const std::optional<ScreenPoint> at = RecordedCursorPoint();
-  auto send = [&](std::uint32_t flag) { os.SendMouseButtons({&flag, 1}, at); };
+  bool allTaken = true;
+  auto send = [&](std::uint32_t flag) {
+    allTaken = os.SendMouseButtons({&flag, 1}, at) == 1 && allTaken;
+  };
   auto click = [&] {
     send(flags->down);
     PumpingWait(os, holdMs);
@@ -130,6 +133,7 @@ void MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::in
     default:
       break;
   }
+  return allTaken;
 }
 
 }  // namespace lanxi
