@@ -14,10 +14,17 @@ class NullOs final : public Os {
   bool IsWindow(WindowHandle) override { return false; }
   bool GetWindowRect(WindowHandle, ScreenRect*) override { return false; }
   bool ClientToScreen(WindowHandle, ScreenPoint*) override { return false; }
+  WindowHandle RootWindowAt(ScreenPoint) override { return 0; }
+  std::uint32_t WindowProcessId(WindowHandle) override { return 0; }
+  bool IsWindowVisible(WindowHandle) override { return false; }
+  bool IsMinimized(WindowHandle) override { return false; }
   Bytes SnapshotWindow(WindowHandle) override { return {}; }
   std::unique_ptr<AreaReader> NewAreaReader() override { return nullptr; }
   void SetCursorPos(ScreenPoint) override {}
-  void SendMouseButtons(std::span<const std::uint32_t>, std::optional<ScreenPoint>) override {}
+  std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
+                               std::optional<ScreenPoint>) override {
+    return flags.size();
+  }
   void SendKeyDown(std::uint16_t, bool) override {}
   void FocusWindow(WindowHandle) override {}
   std::uint32_t DoubleClickTime() override { return 500; }

@@ -19,12 +19,16 @@ class TrimCountingOs final : public Os {
   bool ClientToScreen(WindowHandle w, ScreenPoint* p) override {
     return inner_.ClientToScreen(w, p);
   }
+  WindowHandle RootWindowAt(ScreenPoint p) override { return inner_.RootWindowAt(p); }
+  std::uint32_t WindowProcessId(WindowHandle w) override { return inner_.WindowProcessId(w); }
+  bool IsWindowVisible(WindowHandle w) override { return inner_.IsWindowVisible(w); }
+  bool IsMinimized(WindowHandle w) override { return inner_.IsMinimized(w); }
   Bytes SnapshotWindow(WindowHandle w) override { return inner_.SnapshotWindow(w); }
   std::unique_ptr<AreaReader> NewAreaReader() override { return inner_.NewAreaReader(); }
   void SetCursorPos(ScreenPoint p) override { inner_.SetCursorPos(p); }
-  void SendMouseButtons(std::span<const std::uint32_t> flags,
-                        std::optional<ScreenPoint> at) override {
-    inner_.SendMouseButtons(flags, at);
+  std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
+                               std::optional<ScreenPoint> at) override {
+    return inner_.SendMouseButtons(flags, at);
   }
   void SendKeyDown(std::uint16_t key, bool extended) override { inner_.SendKeyDown(key, extended); }
   void FocusWindow(WindowHandle w) override { inner_.FocusWindow(w); }

@@ -190,6 +190,10 @@ void ClassifyTile(BoardGrid& grid, int index, const Bytes& sample) {
 // straight into the cells, earlier equal samples are found by hash, and the compressed
 // size is only measured while it can still matter.
 void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid) {
+  AnalyseBoard(captureBitmap, grid, CellMask{});
+}
+
+void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid, const CellMask& unseen) {
   const bool rowsCanBeCopied = captureBitmap.BitDepth() == 24;
   FirstSeen firstSeen;
   std::uint64_t referenceHash = HashSample(grid.emptyReference);
@@ -200,6 +204,10 @@ void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid) {
       CutSample24(captureBitmap, pos.column, pos.row, cell.sample);
     } else {
       cell.sample = CutSamplePerPixel(captureBitmap, pos.column, pos.row);
+    }
+    if (unseen.test(static_cast<std::size_t>(index - 1))) {
+      cell.kind = kCoveredKind;
+      continue;
     }
     const Bytes& sample = cell.sample;
     const std::uint64_t hash = HashSample(sample);

@@ -20,6 +20,9 @@ void CaptureBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGri
 
 // Cuts the 209 tile samples, finds the empty cells and numbers the kinds in scan order.
 void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid);
+// The same, but the cells flagged unseen (another window lies over them) get kCoveredKind:
+// what they show is neither compared with other samples nor taken as the empty reference.
+void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid, const CellMask& unseen);
 
 // The 26 x 30 sample of one cell in BMP form (pixels outside the capture are black; empty
 // when the capture is); takes it as the empty reference when it compresses below the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 
@@ -28,8 +29,15 @@ constexpr CellPos CellPosOf(int index) {
   return CellPos{(index - 1) % kColumns + 1, (index - 1) / kColumns + 1};
 }
 
+// A place another window lay over when the board was read: occupied by something unknown.
+// It never pairs, and no link passes through it.
+inline constexpr std::int32_t kCoveredKind = -1;
+
+// One flag per cell, by CellIndex - 1.
+using CellMask = std::bitset<kCellCount>;
+
 struct BoardCell {
-  std::int32_t kind = 0;  // 0: empty place
+  std::int32_t kind = 0;  // 0: empty place; kCoveredKind: not seen
   Bytes sample;           // the tile sample of the last analysis; empty before the first
 };
 

@@ -107,16 +107,17 @@ void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::i
   RecordCursorPoint(point, window);
 }
 
-void MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::int32_t holdMs) {
+bool MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::int32_t holdMs) {
   const std::optional<ButtonFlags> flags = FlagsOfButton(button);
-  if (!flags) return;
+  if (!flags) return true;
   // Each event carries the point itself: the warp that put the cursor there may reach the
   // system only after the buttons.
   const std::optional<ScreenPoint> at = RecordedCursorPoint();
   const WindowHandle window = RecordedCursorWindow();
+  bool allTaken = true;
   auto send = [&](std::uint32_t flag) {
     DpiScope scope(os, window);
-    os.SendMouseButtons({&flag, 1}, at);
+    allTaken = os.SendMouseButtons({&flag, 1}, at) == 1 && allTaken;
   };
   auto click = [&] {
     send(flags->down);
@@ -145,6 +146,7 @@ void MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::in
     default:
       break;
   }
+  return allTaken;
 }
 
 }  // namespace lanxi

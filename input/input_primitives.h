@@ -15,7 +15,8 @@ void PressKey(Os& os, WindowHandle window, std::uint32_t virtualKey, bool extend
 void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::int32_t y);
 // button 0/1 left, 2 right, 3 middle; action 0/1 click, 2 double click, 3 press, 4 release.
 // The events carry the point MoveCursorToClientPoint last put the cursor on, if any.
-void MouseButtonAction(Os& os, std::int32_t button = 0, std::int32_t action = 0,
+// False when the system took fewer of the events than were sent.
+bool MouseButtonAction(Os& os, std::int32_t button = 0, std::int32_t action = 0,
                        std::int32_t holdMs = 50);
 
 // The screen point where MoveCursorToClientPoint last put the cursor (program-wide, any

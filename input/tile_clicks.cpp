@@ -14,28 +14,39 @@ ScreenPoint TileClickPoint(const ScreenRect& rect, CellPos position) {
   return ScreenPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
 }
 
-void ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
+bool ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
   // The press and release carry the point themselves: a pointer warp may reach the system
   // after the buttons, and a click at the cursor's stale place lands beside the tile.
   static constexpr std::array<std::uint32_t, 2> kLeftClick = {mouse_flag::kLeftDown,
                                                               mouse_flag::kLeftUp};
   const ScreenPoint point{x, y};
   os.SetCursorPos(point);
-  os.SendMouseButtons(kLeftClick, point);
+  return os.SendMouseButtons(kLeftClick, point) == kLeftClick.size();
 }
 
-void ClickTile(Os& os, const GameWindowState& game, CellPos position) {
-  // The rectangle and the point are in the game's own pixels, whatever the display scaling.
+ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position) {
+  // The rectangle, the check and the point are in the game's own pixels, whatever the display
+  // scaling.
   DpiScope scope(os, game.Window());
   // One copy of the rectangle per click, so left and top come from one refresh.
   const ScreenPoint point = TileClickPoint(game.Rect(), position);
-  ClickAtScreenPoint(os, point.x, point.y);
+  if (const ClickBlock block = CheckTileClicks(os, game, {&point, 1}); block != ClickBlock::kNone) {
+    return block;
+  }
+  return ClickAtScreenPoint(os, point.x, point.y) ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
-void ClickTilePair(Os& os, const GameWindowState& game, CellPos first, CellPos second) {
-  ClickTile(os, game, first);
+ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second) {
+  DpiScope scope(os, game.Window());
+  const ScreenRect rect = game.Rect();
+  const std::array<ScreenPoint, 2> points = {TileClickPoint(rect, first),
+                                             TileClickPoint(rect, second)};
+  if (const ClickBlock block = CheckTileClicks(os, game, points); block != ClickBlock::kNone) {
+    return block;
+  }
+  if (const ClickBlock block = ClickTile(os, game, first); block != ClickBlock::kNone) return block;
   os.Sleep(10);  // a plain pause: no events are served in the middle of a tick
-  ClickTile(os, game, second);
+  return ClickTile(os, game, second);
 }
 
 }  // namespace lanxi

@@ -5,6 +5,7 @@
 
 #include "board/board_grid.h"
 #include "game/game_window.h"
+#include "input/click_guard.h"
 #include "os/os.h"
 
 namespace lanxi {
@@ -12,8 +13,12 @@ namespace lanxi {
 // 31 * column - 2 + left, 34 * row + 163 + top of the game window rectangle.
 ScreenPoint TileClickPoint(const ScreenRect& rect, CellPos position);
 
-void ClickTilePair(Os& os, const GameWindowState& game, CellPos first, CellPos second);
-void ClickTile(Os& os, const GameWindowState& game, CellPos position);
-void ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y);
+// Both places are checked (CheckTileClicks) before the first click, so that no half pair is
+// clicked, and the second again before its own click. kNone: both clicks were made.
+ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second);
+// One checked click on a board place.
+ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position);
+// An unchecked click; false when the system took fewer than both of its button events.
+bool ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y);
 
 }  // namespace lanxi

@@ -5,6 +5,7 @@
 // Texts cross the seam as UTF-8; the Win32 side converts them to UTF-16 and uses the W API.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -73,6 +74,13 @@ class Os {
   virtual bool GetWindowRect(WindowHandle window, ScreenRect* rect) = 0;
   // Screen position of the client-area point *point of the window.
   virtual bool ClientToScreen(WindowHandle window, ScreenPoint* point) = 0;
+  // The top-level window that a click at the point would reach (WindowFromPoint's window,
+  // then its root), or 0 when there is none.
+  virtual WindowHandle RootWindowAt(ScreenPoint point) = 0;
+  // The id of the process that made the window; 0 when it names no window.
+  virtual std::uint32_t WindowProcessId(WindowHandle window) = 0;
+  virtual bool IsWindowVisible(WindowHandle window) = 0;
+  virtual bool IsMinimized(WindowHandle window) = 0;
 
   // --- Pictures ------------------------------------------------------------------------
   // The window's whole outer rectangle (window 0: the primary screen) as 24-bit bottom-up
@@ -84,9 +92,11 @@ class Os {
   virtual void SetCursorPos(ScreenPoint point) = 0;
   // Mouse button events (mouse_flag values) sent as one batch into the global input stream.
   // With a point, every event carries that absolute screen position; without one, the
-  // events act wherever the cursor is.
-  virtual void SendMouseButtons(std::span<const std::uint32_t> flags,
-                                std::optional<ScreenPoint> at) = 0;
+  // events act wherever the cursor is. Returns how many of the events the system took into
+  // its input stream: fewer than were sent when something blocks them (e.g. the window
+  // under the cursor belongs to a program that runs with higher rights).
+  virtual std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
+                                       std::optional<ScreenPoint> at) = 0;
   // One key-down (never a key-up) of a virtual key, with its scan code and the current
   // tick count filled in as the system's keyboard input record wants them.
   virtual void SendKeyDown(std::uint16_t virtualKey, bool extended) = 0;

@@ -293,6 +293,27 @@ bool WinOs::ClientToScreen(WindowHandle window, ScreenPoint* point) {
   return true;
 }
 
+WindowHandle WinOs::RootWindowAt(ScreenPoint point) {
+  const HWND hit = ::WindowFromPoint(POINT{point.x, point.y});
+  if (!hit) return 0;
+  const HWND root = ::GetAncestor(hit, GA_ROOT);
+  return FromHwnd(root ? root : hit);
+}
+
+std::uint32_t WinOs::WindowProcessId(WindowHandle window) {
+  DWORD process = 0;
+  if (window == 0 || !::GetWindowThreadProcessId(ToHwnd(window), &process)) return 0;
+  return process;
+}
+
+bool WinOs::IsWindowVisible(WindowHandle window) {
+  return window != 0 && ::IsWindowVisible(ToHwnd(window)) != FALSE;
+}
+
+bool WinOs::IsMinimized(WindowHandle window) {
+  return window != 0 && ::IsIconic(ToHwnd(window)) != FALSE;
+}
+
 Bytes WinOs::SnapshotWindow(WindowHandle window) {
   const std::optional<CaptureArea> area = AreaOf(window);
   if (!area) return {};
@@ -304,8 +325,9 @@ std::unique_ptr<AreaReader> WinOs::NewAreaReader() { return std::make_unique<Win
 
 void WinOs::SetCursorPos(ScreenPoint point) { ::SetCursorPos(point.x, point.y); }
 
-void WinOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optional<ScreenPoint> at) {
-  if (flags.empty()) return;
+std::size_t WinOs::SendMouseButtons(std::span<const std::uint32_t> flags,
+                                    std::optional<ScreenPoint> at) {
+  if (flags.empty()) return 0;
   std::vector<INPUT> inputs(flags.size());
   LONG dx = 0;
   LONG dy = 0;
@@ -327,7 +349,8 @@ void WinOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optional
       in.mi.dy = dy;
     }
   }
-  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  // Fewer than sent when UIPI or another block refused them.
+  return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void WinOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {

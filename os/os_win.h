@@ -27,13 +27,17 @@ class WinOs final : public Os {
   bool IsWindow(WindowHandle window) override;
   bool GetWindowRect(WindowHandle window, ScreenRect* rect) override;
   bool ClientToScreen(WindowHandle window, ScreenPoint* point) override;
+  WindowHandle RootWindowAt(ScreenPoint point) override;
+  std::uint32_t WindowProcessId(WindowHandle window) override;
+  bool IsWindowVisible(WindowHandle window) override;
+  bool IsMinimized(WindowHandle window) override;
 
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
 
   void SetCursorPos(ScreenPoint point) override;
-  void SendMouseButtons(std::span<const std::uint32_t> flags,
-                        std::optional<ScreenPoint> at) override;
+  std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
+                               std::optional<ScreenPoint> at) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override;

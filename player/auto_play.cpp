@@ -1,12 +1,15 @@
 #include "player/auto_play.h"
 
 #include <chrono>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "game/game_detection.h"
 #include "game/game_profile.h"
 #include "game/screen_probes.h"
 #include "input/input_primitives.h"
+#include "player/click_block_captions.h"
 #include "player/game_clicks.h"
 #include "player/pace_controls.h"
 
@@ -22,8 +25,8 @@ constexpr int kWatchPauseMs = 30;
 // One worker's view of the game and the controls.
 class AutoPlayer {
  public:
-  AutoPlayer(Os& os, GameWindowState& game, ControlModel& controls)
-      : os_(os), game_(game), controls_(controls), probes_(os) {}
+  AutoPlayer(Os& os, GameWindowState& game, ControlModel& controls, std::function<void()> stepAside)
+      : os_(os), game_(game), controls_(controls), probes_(os), stepAside_(std::move(stepAside)) {}
 
   void Run() {
     do {
@@ -42,7 +45,12 @@ class AutoPlayer {
       return true;
     }
     if (const WindowHandle window = game_.Window(); probes_.ReadyScreen(window)) {
-      ClickStartPoint(os_, window);
+      if (stepAside_) stepAside_();
+      // A start point that does not show the game is left alone; the next cycle looks again.
+      if (const ClickBlock block = ClickStartPoint(os_, window); block != ClickBlock::kNone) {
+        controls_.SetStatusCaption(std::string(ClickBlockCaption(block)));
+        return true;
+      }
       controls_.SetEnabled(Control::按钮3, true);
       controls_.SetStatusCaption("已准备");
       return true;
@@ -97,7 +105,10 @@ class AutoPlayer {
     // last pairs still queued, the game won during these waits. Then there is nothing to
     // reshuffle, and the clicks and the F4 would land on the won or the ready screen.
     if (!probes_.InProgressScreen(game_.Window())) return true;
-    TriggerReshuffle(os_, game_.Window(), controls_);
+    if (const ClickBlock block = TriggerReshuffle(os_, game_.Window(), controls_);
+        block != ClickBlock::kNone) {
+      controls_.SetStatusCaption(std::string(ClickBlockCaption(block)));
+    }
     return !os_.ShutdownRequested();
   }
 
@@ -117,12 +128,14 @@ class AutoPlayer {
   GameWindowState& game_;
   ControlModel& controls_;
   ScreenProbes probes_;
+  std::function<void()> stepAside_;
 };
 
 }  // namespace
 
-void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls) {
-  AutoPlayer(os, game, controls).Run();
+void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls,
+                  const std::function<void()>& stepAside) {
+  AutoPlayer(os, game, controls, stepAside).Run();
 }
 
 AutoPlaySwitch::AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& controls)
@@ -154,7 +167,7 @@ void AutoPlaySwitch::StartWorker() {
   try {
     worker_ = std::thread([this] {
       for (;;) {
-        AutoPlayLoop(os_, game_, controls_);
+        AutoPlayLoop(os_, game_, controls_, stepAside_);
         std::lock_guard lock(mutex_);
         const bool again =
             restart_ && !os_.ShutdownRequested() && controls_.Text(Control::按钮4) == kModeOn;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "game/game_window.h"
 #include "os/os.h"
@@ -14,7 +15,9 @@
 namespace lanxi {
 
 // The worker's body: cycles while 按钮4 reads "停止" and no shut-down is requested.
-void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls);
+// stepAside, when given, runs before each click on the ready screen's start point.
+void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls,
+                  const std::function<void()>& stepAside = nullptr);
 
 // 按钮4's switch and the one worker thread behind it.
 class AutoPlaySwitch {
@@ -31,6 +34,10 @@ class AutoPlaySwitch {
 
   bool WorkerRunning() const { return running_.load(); }
 
+  // What the worker calls (on its own thread) before it starts a game; set before the first
+  // worker starts.
+  void SetStepAside(std::function<void()> stepAside) { stepAside_ = std::move(stepAside); }
+
  private:
   void StartWorker();
 
@@ -41,6 +48,7 @@ class AutoPlaySwitch {
   std::mutex mutex_;  // orders the switch's writes against the worker's decision to end
   std::atomic<bool> running_{false};
   bool restart_ = false;  // switched on again while the worker was on its way out
+  std::function<void()> stepAside_;
 };
 
 }  // namespace lanxi

@@ -6,11 +6,13 @@
 #include "base/text_conversions.h"
 #include "board/board_capture.h"
 #include "board/cell_reads.h"
+#include "game/game_detection.h"
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
 #include "input/tile_clicks.h"
 #include "os/dpi_scope.h"
 #include "player/clearing_tick.h"
+#include "player/click_block_captions.h"
 #include "player/pace_controls.h"
 #include "solver/link_tests.h"
 
@@ -22,8 +24,18 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
 }
 
 void ClearingRun::ReadBoard() {
-  CaptureBoard(os_, state_.game, state_.captureBitmap, state_.grid);
-  AnalyseBoard(state_.captureBitmap, state_.grid);
+  GameWindowState& game = state_.game;
+  CaptureBoard(os_, game, state_.captureBitmap, state_.grid);
+  DpiScope scope(os_, game.Window());  // the rectangle and the points in the game's pixels
+  ScreenRect read{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()};
+  if (game.Window() != 0) {
+    os_.GetWindowRect(game.Window(), &read);
+  } else {
+    // Read from the whole screen, the board is the game's only where the game's process
+    // shows; the process is looked up afresh, as the game may have started again since.
+    game.SetProcessId(FindProcessIdByName(os_, kGameProcessName));
+  }
+  AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, read));
   pending_.reset();
   boardFresh_ = true;
   planState_ = PlanState::kNone;
@@ -96,6 +108,10 @@ void ClearingRun::Toggle(bool isHotkey) {
 void ClearingRun::Start() {
   FollowGameRect();
   ControlModel& controls = state_.controls;
+  if (const ClickBlock block = CheckGameForClicks(os_, state_.game); block != ClickBlock::kNone) {
+    controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
+    return;
+  }
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
@@ -105,6 +121,13 @@ void ClearingRun::Stop() {
   ControlModel& controls = state_.controls;
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionRunStopped));
+  controls.SetPeriod(Control::时钟1, 0);
+}
+
+void ClearingRun::StopFor(ClickBlock block) {
+  ControlModel& controls = state_.controls;
+  SetPaceControlsEnabled(controls, true);
+  controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
   controls.SetPeriod(Control::时钟1, 0);
 }
 
@@ -130,10 +153,20 @@ void ClearingRun::Tick() {
     FollowGameRect();
     return true;
   };
-  const std::optional<TilePair> clicked =
+  const TickOutcome outcome =
       EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh);
-  if (!clicked) return;
-  pending_ = PendingPair{*clicked, NowMs()};
+  if (outcome.blocked == ClickBlock::kGameMoved) {
+    // The next tick goes on from the board at the window's new place.
+    ReadBoard();
+    FollowGameRect();
+    return;
+  }
+  if (outcome.blocked != ClickBlock::kNone) {
+    StopFor(outcome.blocked);
+    return;
+  }
+  if (!outcome.clicked) return;
+  pending_ = PendingPair{*outcome.clicked, NowMs()};
   boardFresh_ = false;
 }
 

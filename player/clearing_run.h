@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "input/click_guard.h"
 #include "os/os.h"
 #include "player/plan_worker.h"
 #include "player/program_state.h"
@@ -69,7 +70,10 @@ class ClearingRun {
  private:
   void Start();
   void Stop();
-  // Capture and analysis as F4 makes them; the rectangle follows the window.
+  // Stops the run because its clicks would not reach the game; the caption says why.
+  void StopFor(ClickBlock block);
+  // Capture and analysis as F4 makes them; the places that another window covers are left
+  // unknown (kCoveredKind). The rectangle follows the window.
   void ReadBoard();
   void FollowGameRect();
   // Whether the tick may search for the next pair (re-reading the board when the last pair

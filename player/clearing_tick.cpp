@@ -22,9 +22,8 @@ void ReportNoPair(GameWindowState& game, ControlModel& controls) {
 
 }  // namespace
 
-std::optional<TilePair> EliminationTick(BoardGrid& grid, GameWindowState& game,
-                                        ControlModel& controls, Os& os,
-                                        const BoardRefresh& refresh) {
+TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
+                            const BoardRefresh& refresh) {
   PairSearch search = FindFirstPair(grid);
   int blockedWalks = search.blockedWalks;
   // Only a board read afresh may say that no pair is left: the model runs ahead of a game
@@ -38,12 +37,13 @@ std::optional<TilePair> EliminationTick(BoardGrid& grid, GameWindowState& game,
   if (blockedWalks > 0 || !search.pair) os.TrimWorkingSet();
   if (!search.pair) {
     ReportNoPair(game, controls);
-    return std::nullopt;
+    return {};
   }
-  ClickTilePair(os, game, search.pair->first, search.pair->second);
+  const ClickBlock blocked = ClickTilePair(os, game, search.pair->first, search.pair->second);
+  if (blocked != ClickBlock::kNone) return {std::nullopt, blocked};
   grid.At(search.pair->first).kind = 0;  // the sample stays until the next analysis
   grid.At(search.pair->second).kind = 0;
-  return search.pair;
+  return {search.pair, ClickBlock::kNone};
 }
 
 }  // namespace lanxi

@@ -7,6 +7,7 @@
 
 #include "board/board_grid.h"
 #include "game/game_window.h"
+#include "input/click_guard.h"
 #include "os/os.h"
 #include "player/control_model.h"
 #include "solver/pair_finder.h"
@@ -17,9 +18,14 @@ namespace lanxi {
 // the board model is fresh already (then its answer stands).
 using BoardRefresh = std::function<bool()>;
 
-// The pair it clicked, or none after a no-pair report.
-std::optional<TilePair> EliminationTick(BoardGrid& grid, GameWindowState& game,
-                                        ControlModel& controls, Os& os,
-                                        const BoardRefresh& refresh = nullptr);
+struct TickOutcome {
+  std::optional<TilePair> clicked;         // none: no pair, or its clicks were not made
+  ClickBlock blocked = ClickBlock::kNone;  // why the pair found was not clicked
+};
+
+// The pair it clicked; none after a no-pair report, or with the reason when the pair's
+// clicks would not have reached the game (the board model is left as it was).
+TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
+                            const BoardRefresh& refresh = nullptr);
 
 }  // namespace lanxi

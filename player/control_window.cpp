@@ -1,10 +1,13 @@
 #include "player/control_window.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/text_conversions.h"
 #include "board/board_capture.h"
 #include "game/game_profile.h"
+#include "input/input_primitives.h"
+#include "player/control_placement.h"
 #include "player/pace_controls.h"
 
 namespace lanxi {
@@ -31,6 +34,12 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
       autoPlay_(os, state.game, state.controls) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   for (Control timer : kTimers) ApplyTimerPeriod(timer);
+  // The worker starts games from its own thread; the window is moved on its own.
+  autoPlay_.SetStepAside([this, alive = std::weak_ptr<int>(alive_)] {
+    loop_.Post([this, alive] {
+      if (alive.lock()) StepAside(false);
+    });
+  });
 }
 
 ControlWindow::~ControlWindow() {
@@ -113,8 +122,32 @@ void ControlWindow::OnCreated() {
 }
 
 int ControlWindow::ToggleClearingRun(int first, int /*second*/) {
-  run_.Toggle(first == hotkeyId_);
+  const bool isHotkey = first == hotkeyId_;
+  if (isHotkey && state_.controls.Period(Control::时钟1) == 0) {
+    // An F4 that comes while the window steps aside for the last one would start the run
+    // that the last one is about to start, and the last one would then stop it.
+    if (steppingAside_) return 0;
+    StepAside(true);
+  }
+  run_.Toggle(isHotkey);
   return 0;
+}
+
+void ControlWindow::StepAside(bool waitForRepaint) {
+  ScreenRect control;
+  ScreenRect gameRect;
+  ScreenRect workArea;
+  if (!services_.ControlWindowRect(&control)) return;
+  const WindowHandle game = os_.FindTopLevelWindow(kGameWindowTitle);
+  if (game == 0 || os_.IsMinimized(game) || !os_.GetWindowRect(game, &gameRect)) return;
+  if (!services_.WorkArea(gameRect, &workArea)) return;
+  const std::optional<ScreenPoint> place = PlaceControlWindow(control, gameRect, workArea);
+  if (!place || (place->x == control.left && place->y == control.top)) return;
+  services_.MoveControlWindow(place->x, place->y);
+  if (!waitForRepaint) return;
+  steppingAside_ = true;
+  PumpingWait(os_, kStepAsideRepaintMs);
+  steppingAside_ = false;
 }
 
 void ControlWindow::PeriodicRePress() { run_.PeriodicRePress(); }

@@ -55,7 +55,18 @@ class WindowServices {
   virtual bool RegisterHotKey(int id, std::uint32_t modifiers, std::uint32_t virtualKey) = 0;
   // Opens the help window, or brings the open one to the front.
   virtual void OpenHelpWindow() = 0;
+
+  // The control window's outer rectangle on the screen; false without a window.
+  virtual bool ControlWindowRect(ScreenRect* /*rect*/) { return false; }
+  // Moves the control window's outer top-left corner there; its size and z-order stay.
+  virtual void MoveControlWindow(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The work area of the monitor nearest to the rectangle; false when it cannot be had.
+  virtual bool WorkArea(const ScreenRect& /*near*/, ScreenRect* /*area*/) { return false; }
 };
+
+// How long the game gets to paint the part of its window that the control window has left,
+// before the board is read, in ms.
+inline constexpr int kStepAsideRepaintMs = 200;
 
 // Handlers run on the event-loop thread. The model may be written from any thread; period
 // changes of the timers then reach the event-loop timers through a posted task.
@@ -121,12 +132,16 @@ class ControlWindow {
   std::function<void()> TimerHandler(Control timer);
   // A program write of 编辑框2, with the text-changed event that it raises.
   void WritePaceText(std::string text);
+  // Moves the control window beside the game when it lies over the game's board; with
+  // waitForRepaint, then serves events while the game paints what it uncovered.
+  void StepAside(bool waitForRepaint);
 
   ProgramState& state_;
   Os& os_;
   EventLoop& loop_;
   WindowServices& services_;
   int hotkeyId_ = 0;
+  bool steppingAside_ = false;  // in StepAside's wait for the game's repaint
   HotkeyForwarding hotkeys_;
   WindowHandle window_ = 0;
   WindowHandle receiver_ = 0;

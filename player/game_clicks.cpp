@@ -2,23 +2,44 @@
 
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
+#include "os/dpi_scope.h"
 
 namespace lanxi {
 
-void ClickStartPoint(Os& os, WindowHandle window) {
-  MoveCursorToClientPoint(os, window, kStartPoint.x, kStartPoint.y);
-  MouseButtonAction(os);
+namespace {
+
+ClickBlock ClickGamePoint(Os& os, WindowHandle window, ClientPoint at) {
+  DpiScope scope(os, window);  // the check's point in the game's own pixels, as the click's
+  ScreenPoint point{at.x, at.y};
+  if (window == 0 || !os.ClientToScreen(window, &point)) return ClickBlock::kGameNotFound;
+  if (const ClickBlock block = CheckGameWindowClick(os, window, point);
+      block != ClickBlock::kNone) {
+    return block;
+  }
+  MoveCursorToClientPoint(os, window, at.x, at.y);
+  return MouseButtonAction(os) ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
-void TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls) {
-  MoveCursorToClientPoint(os, window, kReshufflePoint.x, kReshufflePoint.y);
-  MouseButtonAction(os);
+}  // namespace
+
+ClickBlock ClickStartPoint(Os& os, WindowHandle window) {
+  return ClickGamePoint(os, window, kStartPoint);
+}
+
+ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls) {
+  if (const ClickBlock block = ClickGamePoint(os, window, kReshufflePoint);
+      block != ClickBlock::kNone) {
+    return block;
+  }
   PumpingWait(os, 1000);
-  if (os.ShutdownRequested()) return;
+  if (os.ShutdownRequested()) return ClickBlock::kNone;
   controls.SetStatusCaption("3");
-  MoveCursorToClientPoint(os, window, kReshuffleConfirmPoint.x, kReshuffleConfirmPoint.y);
-  MouseButtonAction(os);
+  if (const ClickBlock block = ClickGamePoint(os, window, kReshuffleConfirmPoint);
+      block != ClickBlock::kNone) {
+    return block;
+  }
   PressKey(os, 0, kVirtualKeyF4);
+  return ClickBlock::kNone;
 }
 
 }  // namespace lanxi

@@ -1,17 +1,21 @@
 // The automatic mode's clicks on the game's own controls: the start point of the ready
-// screen and the reshuffle with its confirmation.
+// screen and the reshuffle with its confirmation. Each is made only when its point shows the
+// game window (CheckGameWindowClick); otherwise it is skipped.
 #pragma once
 
+#include "input/click_guard.h"
 #include "os/os.h"
 #include "player/control_model.h"
 
 namespace lanxi {
 
-// Clicks the ready screen's start point with a held left button.
-void ClickStartPoint(Os& os, WindowHandle window);
+// Clicks the ready screen's start point with a held left button; what kept it from the game
+// otherwise (kNone: clicked).
+ClickBlock ClickStartPoint(Os& os, WindowHandle window);
 
 // Two clicks around the caption "3" (the reshuffle control, a second's wait, its
-// confirmation), then F4.
-void TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls);
+// confirmation), then F4. A skipped click skips the rest: the confirmation's point lies on
+// the board, where without the reshuffle's question it would click a tile.
+ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls);
 
 }  // namespace lanxi

@@ -15,10 +15,11 @@ namespace {
 using LaterPartners = std::array<int, kCellCount + 1>;
 
 void ChainLaterPartners(const BoardGrid& grid, LaterPartners& next) {
-  std::array<int, kCellCount> byKind{};  // occupied cells ordered by (kind, CellIndex)
+  std::array<int, kCellCount> byKind{};  // tiles ordered by (kind, CellIndex)
   int count = 0;
+  // Covered places (negative kinds) share a kind but are no tiles that could pair.
   for (int index = 1; index <= kCellCount; ++index)
-    if (grid.At(index).kind != 0) byKind[count++] = index;
+    if (grid.At(index).kind > 0) byKind[count++] = index;
   std::sort(byKind.begin(), byKind.begin() + count, [&](int a, int b) {
     const std::int32_t ka = grid.At(a).kind, kb = grid.At(b).kind;
     return ka != kb ? ka < kb : a < b;
@@ -42,7 +43,7 @@ PairSearch FindFirstPair(const BoardGrid& grid) {
   LaterPartners next;
   ChainLaterPartners(grid, next);
   for (int firstIndex = 1; firstIndex <= kCellCount; ++firstIndex) {
-    if (grid.At(firstIndex).kind == 0) continue;
+    if (grid.At(firstIndex).kind <= 0) continue;
     const CellPos first = CellPosOf(firstIndex);
     for (int partner = next[firstIndex]; partner != 0; partner = next[partner]) {
       const CellPos second = CellPosOf(partner);

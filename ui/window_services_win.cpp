@@ -92,4 +92,26 @@ bool WinWindowServices::RegisterHotKey(int id, std::uint32_t modifiers, std::uin
 
 void WinWindowServices::OpenHelpWindow() { help_.Open(); }
 
+bool WinWindowServices::ControlWindowRect(ScreenRect* rect) {
+  RECT r{};
+  if (!controlWindow_ || !::GetWindowRect(controlWindow_, &r)) return false;
+  *rect = ScreenRect{r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+void WinWindowServices::MoveControlWindow(std::int32_t x, std::int32_t y) {
+  if (!controlWindow_) return;
+  ::SetWindowPos(controlWindow_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool WinWindowServices::WorkArea(const ScreenRect& nearRect, ScreenRect* area) {
+  const RECT r{nearRect.left, nearRect.top, nearRect.right, nearRect.bottom};
+  const HMONITOR monitor = ::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!monitor || !::GetMonitorInfoW(monitor, &info)) return false;
+  *area = ScreenRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  return true;
+}
+
 }  // namespace lanxi

@@ -1,5 +1,6 @@
 // What the control window's handlers need of Win32 beyond the model and the event loop:
-// message boxes, the F4 hotkey on the control window, and the help window.
+// message boxes, the F4 hotkey on the control window, the help window, and moving the control
+// window aside.
 #pragma once
 
 #include <windows.h>
@@ -24,6 +25,9 @@ class WinWindowServices final : public WindowServices {
   void MessageBox(std::string_view text, std::string_view caption, std::uint32_t style) override;
   bool RegisterHotKey(int id, std::uint32_t modifiers, std::uint32_t virtualKey) override;
   void OpenHelpWindow() override;
+  bool ControlWindowRect(ScreenRect* rect) override;
+  void MoveControlWindow(std::int32_t x, std::int32_t y) override;
+  bool WorkArea(const ScreenRect& nearRect, ScreenRect* area) override;
 
  private:
   HWND controlWindow_ = nullptr;

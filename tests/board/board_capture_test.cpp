@@ -186,6 +186,32 @@ TEST_F(BoardCaptureTest, ReferenceIsTheFirstUniformSampleWhateverItShows) {
   EXPECT_THAT(Kinds(grid), ::testing::Not(::testing::Contains(0)));
 }
 
+TEST_F(BoardCaptureTest, UnseenPlacesAreNeitherKindsNorTheReference) {
+  // Another window, a plain grey, lies over cells 1..4 and over cell 9; it shows in the
+  // capture. Cells 5 and 6 are a pair, 7 an empty place, 8 the partner of cell 9.
+  Layout layout{};
+  layout[4] = layout[5] = 5;
+  layout[7] = layout[8] = 8;
+  fake::Picture picture = DrawBoard(layout);
+  for (int index : {1, 2, 3, 4, 9})
+    picture.Fill(board_picture::SampleX(CellPosOf(index)), board_picture::SampleY(CellPosOf(index)),
+                 kSampleWidth, kSampleHeight, 0x00C0C0C0);
+  AddGame(picture);
+  CellMask unseen;
+  for (int index : {1, 2, 3, 4, 9}) unseen.set(index - 1);
+  CaptureBoard(os, game, capture, grid);
+  AnalyseBoard(capture, grid, unseen);
+
+  // The grey was not taken for the empty place, nor numbered; the empty places still read
+  // as empty, and the unseen cell 9 does not make cell 8 a pair.
+  EXPECT_EQ(grid.emptyReference, UniformSample(board_picture::kBackground));
+  const std::vector<int> kinds = Kinds(grid);
+  EXPECT_THAT(std::vector<int>(kinds.begin(), kinds.begin() + 10),
+              ::testing::ElementsAre(kCoveredKind, kCoveredKind, kCoveredKind, kCoveredKind, 1, 1,
+                                     0, 2, kCoveredKind, 0));
+  EXPECT_EQ(grid.kindCounter, 2);
+}
+
 TEST_F(BoardCaptureTest, AnalysisWithoutCaptureContinuesTheNumbering) {
   AddGame(DrawBoard(FullBoard()));
   CaptureAndAnalyse();

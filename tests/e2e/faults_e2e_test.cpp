@@ -1,7 +1,8 @@
-// lanxi.exe under Wine when the world around it goes wrong: the game window closes or the
-// game is killed mid-run, the window moves under a run, another program holds F4, and the
-// player is closed in the middle of a reshuffle wait. Each time the player must stay up (or
-// end cleanly) and never click where the game no longer is.
+// lanxi.exe under Wine when the world around it goes wrong: the game window closes, is
+// minimised or covered, or the game is killed mid-run, the window moves under a run, the game
+// lies under the player's own window, another program holds F4, and the player is closed in
+// the middle of a reshuffle wait. Each time the player must stay up (or end cleanly) and never
+// click anything but the game.
 #include <gtest/gtest.h>
 // <windows.h> comes before its companions.
 // clang-format off
@@ -16,7 +17,6 @@
 #include "practice/screens.h"
 #include "tests/e2e/support/desktop.h"
 #include "tests/e2e/support/lanxi_program.h"
-#include "tests/e2e/support/player_order.h"
 #include "tests/e2e/support/practice_game.h"
 #include "tests/e2e/support/process_watch.h"
 #include "tests/e2e/support/stand_in_window.h"
@@ -24,7 +24,6 @@
 namespace lanxi::e2e {
 namespace {
 
-using practice::Pair;
 using practice::Place;
 
 constexpr int kStartTimeoutMs = 20000;
@@ -32,11 +31,7 @@ constexpr int kRunTimeoutMs = 60000;  // generous: Wine on a shared machine
 const std::string kIdleCaption = "澜犀连连看";
 const std::string kRunStarted = "已经开始自动点击";
 const std::string kRunStopped = "已结束当前点击";
-
-// Where the player clicks a board place, counted from the corner it reads the board from.
-POINT TilePoint(POINT corner, Place p) {
-  return {corner.x + 31 * p.column - 2, corner.y + 34 * p.row + 163};
-}
+const std::string kGameNotFound = "找不到游戏窗口";
 
 std::string Describe(const std::vector<POINT>& clicks) {
   std::string all;
@@ -80,6 +75,16 @@ StandInWindow::Options StandInAt(const std::wstring& title, RECT place) {
   options.title = title;
   options.place = place;
   return options;
+}
+
+// The board's part of the screen for a game window at this rectangle.
+RECT BoardOf(const WindowRect& game) {
+  return {game.left + 14, game.top + 185, game.left + 598, game.top + 565};
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  RECT common{};
+  return ::IntersectRect(&common, &a, &b) != FALSE;
 }
 
 // The screen pixel, 0x00RRGGBB.
@@ -126,26 +131,29 @@ struct FaultsAgainstGame : testing::Test {
   }
 };
 
-TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlace) {
-  // The game's board lies clear of the board place counted from the screen's corner.
+TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlaceNorElsewhere) {
+  // Another program's window lies under the game, and takes the clicks meant for that place
+  // once the game has gone. The game's board lies clear of the board place counted from the
+  // screen's corner.
+  StandInWindow recorder(StandInAt(L"e2e recorder", {620, 390, 1420, 990}));
+  ASSERT_TRUE(recorder.Up());
   ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=31", "--pos=620,390"}));
+  const auto gameWindow = reinterpret_cast<HWND>(game->Window());
+  ASSERT_TRUE(WaitUntil([&] { return ::WindowFromPoint({1000, 700}) == gameWindow; }, 5000));
   lanxi.SetChecked("防止断链", false);  // a stopped run stays stopped
   ASSERT_TRUE(lanxi.SetPace("300"));
   PressAndReleaseKey(VK_F4);
   ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs));
   ASSERT_TRUE(PairsReach(2));
 
-  const WindowRect old = game->Rect();
-  const auto gameWindow = reinterpret_cast<HWND>(game->Window());
   CloseByCloseBox(gameWindow);
   ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(gameWindow); }, kStartTimeoutMs));
-  ::Sleep(1000);  // a few ticks of the run over the empty place
+  // The run's next tick finds no game and stops by itself.
+  ASSERT_TRUE(lanxi.CaptionBecomes(kGameNotFound, kStartTimeoutMs)) << lanxi.Caption();
   ExpectAlive();
-  PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes(kRunStopped, kStartTimeoutMs)) << lanxi.Caption();
 
-  // Another program's window takes the game's place, and a board shows in the screen's
-  // corner, above the player's own window: with no game window F4 reads the whole screen.
+  // Another program shows a board in the screen's corner, above the player's own window:
+  // with no game window F4 reads the whole screen, but none of it is the game's.
   practice::Game shown({practice::Layout::kPlayerClears, 32, {}});
   practice::StartPlay(shown);
   practice::Canvas picture(practice::kWindowWidth, practice::kWindowHeight);
@@ -154,34 +162,107 @@ TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlace) 
   boardOptions.picture = picture;
   boardOptions.topmost = true;
   StandInWindow board(boardOptions);
-  StandInWindow recorder(StandInAt(L"e2e recorder", {old.left, old.top, old.right, old.bottom}));
-  ASSERT_TRUE(board.Up() && recorder.Up());
+  ASSERT_TRUE(board.Up());
   const POINT probe{14 + 5, 185 + 5};  // inside the first tile
   ASSERT_TRUE(WaitUntil(
       [&] { return ScreenPixel(probe.x, probe.y) == picture.At(probe.x, probe.y); }, 5000));
 
+  TextRecorder captions(lanxi.window);
+  const std::int64_t pressed = LogClockMs();
   PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs)) << lanxi.Caption();
-  WaitUntil([&] { return board.Clicks().size() + recorder.Clicks().size() >= 2; }, 10000);
-  PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes(kRunStopped, kStartTimeoutMs)) << lanxi.Caption();
+  ASSERT_TRUE(WaitUntil([&] { return ShownSince(captions.Entries(), kGameNotFound, pressed); },
+                        kStartTimeoutMs))
+      << Describe(captions.Entries());
+  // The caption came from the F4's read, which starts no run: nothing can click after it.
+  EXPECT_FALSE(ShownSince(captions.Entries(), kRunStarted, pressed))
+      << Describe(captions.Entries());
   ExpectAlive();
-
   EXPECT_TRUE(recorder.Clicks().empty())
       << "clicks at the closed game's place:" << Describe(recorder.Clicks());
-  // The board was read from the screen's corner: its first pair is clicked where it shows (a
-  // picture takes no pair, so the run waits for it and reads the board again).
-  const std::vector<Pair> expected = PlayerTickOrder(shown.board);
-  ASSERT_GE(expected.size(), 1u);
-  const std::vector<POINT> clicks = board.Clicks();
-  ASSERT_GE(clicks.size(), 2u) << Describe(clicks);
-  const POINT corner{0, 0};
-  const POINT want[] = {TilePoint(corner, expected[0].first),
-                        TilePoint(corner, expected[0].second)};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(clicks[i].x, want[i].x) << i << Describe(clicks);
-    EXPECT_EQ(clicks[i].y, want[i].y) << i << Describe(clicks);
-  }
+  EXPECT_TRUE(board.Clicks().empty()) << "clicks on another program:" << Describe(board.Clicks());
+}
+
+TEST_F(FaultsAgainstGame, GameUnderThePlayersOwnWindowIsClearedWholeOnceItStepsAside) {
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=71", "--pos=0,0"}));
+  const RECT board = BoardOf(game->Rect());
+  RECT own{};
+  ::GetWindowRect(lanxi.window, &own);
+  ASSERT_TRUE(Overlap(own, board)) << "the player's window starts clear of the board";
+  ASSERT_TRUE(lanxi.SetInstantPace());
+
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs)) << lanxi.Caption();
+  ASSERT_TRUE(game->WaitForEvent("won", kRunTimeoutMs))
+      << PairsIn(game->Log()).size() << " pairs, caption " << lanxi.Caption();
+  ::GetWindowRect(lanxi.window, &own);
+  EXPECT_FALSE(Overlap(own, board)) << "at " << own.left << "," << own.top;
+  const auto log = game->Log();
+  EXPECT_EQ(PairsIn(log).size(), 104u);
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  // Every click of the run reached the game: two for each pair.
+  EXPECT_EQ(ClicksIn(log), 2 * 104);
+  std::printf(
+      "[ figures  ] game at (0, 0): %zu pairs, %d refused, %d clicks on the game; "
+      "the player's window moved to (%ld, %ld)\n",
+      PairsIn(log).size(), CountEvents(log, "refused"), ClicksIn(log), own.left, own.top);
+}
+
+TEST_F(FaultsAgainstGame, AnotherProgramOverPartOfTheBoardIsNeverClicked) {
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=72", "--pos=460,330"}));
+  const WindowRect g = game->Rect();
+  // Over columns 5..10 of rows 3..6, and beyond the board's edges nowhere.
+  const RECT cover{g.left + 130, g.top + 255, g.left + 320, g.top + 395};
+  StandInWindow::Options options = StandInAt(L"e2e cover", cover);
+  options.topmost = true;
+  StandInWindow other(options);
+  ASSERT_TRUE(other.Up());
+  const POINT middle{(cover.left + cover.right) / 2, (cover.top + cover.bottom) / 2};
+  ASSERT_TRUE(WaitUntil([&] { return ::WindowFromPoint(middle) == other.hwnd(); }, 5000));
+  ASSERT_TRUE(lanxi.SetInstantPace());
+
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs)) << lanxi.Caption();
+  // The run clears what it can and then finds no pair on a board read afresh.
+  ASSERT_TRUE(lanxi.CaptionBecomes("1", kRunTimeoutMs))
+      << PairsIn(game->Log()).size() << " pairs, caption " << lanxi.Caption();
+  ExpectAlive();
+  const auto log = game->Log();
+  EXPECT_TRUE(other.Clicks().empty()) << "clicks on the cover:" << Describe(other.Clicks());
+  EXPECT_GT(PairsIn(log).size(), 0u);
+  EXPECT_LT(PairsIn(log).size(), 104u);
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  std::printf(
+      "[ figures  ] part of the board covered: %zu pairs, %d refused, %zu clicks on "
+      "the cover\n",
+      PairsIn(log).size(), CountEvents(log, "refused"), other.Clicks().size());
+}
+
+TEST_F(FaultsAgainstGame, GameMinimisedDuringARunTakesNoFurtherClick) {
+  // Another program's window lies under the game, where the clicks would land once the game
+  // is out of the way.
+  StandInWindow under(StandInAt(L"e2e under the game", {460, 330, 1260, 930}));
+  ASSERT_TRUE(under.Up());
+  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=73", "--pos=460,330"}));
+  const auto gameWindow = reinterpret_cast<HWND>(game->Window());
+  ASSERT_TRUE(WaitUntil([&] { return ::WindowFromPoint({860, 630}) == gameWindow; }, 5000));
+  lanxi.SetChecked("防止断链", false);
+  // A slow pace: the game is minimised right after a pair, well before the next tick.
+  ASSERT_TRUE(lanxi.SetPace("1000"));
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs));
+  ASSERT_TRUE(
+      game->WaitUntil([](const auto& log) { return PairsIn(log).size() >= 2; }, kRunTimeoutMs));
+
+  ::ShowWindow(gameWindow, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return ::IsIconic(gameWindow) != FALSE; }, kStartTimeoutMs));
+  const std::size_t minimised = game->Log().size();
+  ASSERT_TRUE(lanxi.CaptionBecomes("游戏窗口已最小化", kStartTimeoutMs)) << lanxi.Caption();
+  ExpectAlive();
+  const auto log = game->Log();
+  EXPECT_EQ(ClicksIn(std::vector<LogRecord>(log.begin() + minimised, log.end())), 0);
+  EXPECT_TRUE(under.Clicks().empty()) << "clicks under the game:" << Describe(under.Clicks());
 }
 
 TEST_F(FaultsAgainstGame, GameKilledWhileTheAutomaticModeWatchesIsTakenUpAgainOnItsRestart) {

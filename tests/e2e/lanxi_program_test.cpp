@@ -1,5 +1,6 @@
 // lanxi.exe started under Wine and worked from outside: its window and controls, the notice
-// box, F4 clearing runs, the pace controls, the help window and a clean exit.
+// box, F4 clearing runs (none without a game), the pace controls, the help window and a clean
+// exit.
 #include <gtest/gtest.h>
 // <windows.h> comes before its companions.
 // clang-format off
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/practice_game.h"
 #include "tests/e2e/support/programs.h"
 #include "tests/e2e/support/screenshot.h"
 
@@ -141,9 +143,20 @@ TEST(LanxiProgram, WindowControlsNoticeF4RunsPaceAndCleanExit) {
   EXPECT_EQ(SendTo(pace, EM_GETLIMITTEXT), 4);
   EXPECT_TRUE(CaptionBecomes(periodLabel, "0", 3000)) << "时钟2 shows the clearing period";
 
-  // Let F4 stop a run for good (else 时钟2 presses it again), then start and stop a run.
+  // Let F4 stop a run for good (else 时钟2 presses it again).
   ClickControl(keepRunning);
   EXPECT_TRUE(WaitUntil([&] { return SendTo(keepRunning, BM_GETCHECK) == BST_UNCHECKED; }, 5000));
+  // Without a game F4 starts no run: there is nothing it may click.
+  PressAndReleaseKey(VK_F4);
+  EXPECT_TRUE(CaptionBecomes(w, "找不到游戏窗口")) << WindowText(w);
+  EXPECT_TRUE(::IsWindowEnabled(instant));
+  EXPECT_TRUE(CaptionBecomes(periodLabel, "0", 3000));
+
+  // With the game in play, F4 starts and stops a run.
+  std::string error;
+  auto game = PracticeGame::Launch({"--layout=clearable", "--start=play", "--pos=460,330"}, &error);
+  ASSERT_TRUE(game) << error;
+  ASSERT_TRUE(game->WaitForEvent("deal", kStartTimeoutMs));
   PressAndReleaseKey(VK_F4);
   EXPECT_TRUE(CaptionBecomes(w, "已经开始自动点击")) << WindowText(w);
   EXPECT_FALSE(::IsWindowEnabled(instant));
@@ -154,6 +167,7 @@ TEST(LanxiProgram, WindowControlsNoticeF4RunsPaceAndCleanExit) {
   EXPECT_TRUE(CaptionBecomes(w, "已结束当前点击")) << WindowText(w);
   EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(instant) != FALSE; }, 3000));
   EXPECT_TRUE(::IsWindowEnabled(pace));
+  game.reset();  // the automatic mode below finds no game
 
   // 秒杀: the pace becomes 1 ms, shown in seconds and on the slider.
   ClickControl(instant);

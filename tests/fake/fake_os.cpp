@@ -15,8 +15,48 @@ Bytes Picture::ToSnapshotBmp() const { return MakeSnapshotBmpFromColours(width, 
 
 WindowHandle FakeOs::AddWindow(FakeWindow window) {
   const WindowHandle h = nextHandle_++;
+  if (window.processId == 0) window.processId = static_cast<std::uint32_t>(0x10000 + h);
   windows_.emplace(h, std::move(window));
+  zOrder_.insert(zOrder_.begin(), h);
   return h;
+}
+
+void FakeOs::RemoveWindow(WindowHandle h) {
+  windows_.erase(h);
+  std::erase(zOrder_, h);
+}
+
+void FakeOs::BringToTop(WindowHandle h) {
+  if (!windows_.count(h)) return;
+  std::erase(zOrder_, h);
+  zOrder_.insert(zOrder_.begin(), h);
+}
+
+WindowHandle FakeOs::RootWindowAt(ScreenPoint point) {
+  for (const WindowHandle h : zOrder_) {
+    const FakeWindow& w = windows_.at(h);
+    if (!w.visible || w.minimized) continue;
+    if (point.x >= w.rect.left && point.x < w.rect.right && point.y >= w.rect.top &&
+        point.y < w.rect.bottom) {
+      return h;
+    }
+  }
+  return 0;
+}
+
+std::uint32_t FakeOs::WindowProcessId(WindowHandle window) {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? 0 : it->second.processId;
+}
+
+bool FakeOs::IsWindowVisible(WindowHandle window) {
+  auto it = windows_.find(window);
+  return it != windows_.end() && it->second.visible;
+}
+
+bool FakeOs::IsMinimized(WindowHandle window) {
+  auto it = windows_.find(window);
+  return it != windows_.end() && it->second.minimized;
 }
 
 WindowHandle FakeOs::FindTopLevelWindow(std::string_view title) {
@@ -127,7 +167,8 @@ void FakeOs::SetCursorPos(ScreenPoint given) {
   input.push_back(e);
 }
 
-void FakeOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optional<ScreenPoint> at) {
+std::size_t FakeOs::SendMouseButtons(std::span<const std::uint32_t> flags,
+                                     std::optional<ScreenPoint> at) {
   InputEvent e;
   e.kind = InputEvent::kButtons;
   e.atMicros = clock_.NowMicros();
@@ -137,6 +178,7 @@ void FakeOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optiona
   if (at) cursor = e.point;
   input.push_back(e);
   if (onButtons) onButtons(e);
+  return std::min(flags.size(), acceptedButtonEvents.value_or(flags.size()));
 }
 
 void FakeOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {

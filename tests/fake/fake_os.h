@@ -34,9 +34,12 @@ struct Picture {
 
 struct FakeWindow {
   std::string title;
-  ScreenRect rect;           // outer rectangle on the screen
-  ScreenPoint clientOrigin;  // screen position of the client area's origin
-  Picture picture;           // what a snapshot shows (should match the rect's size)
+  ScreenRect rect;              // outer rectangle on the screen
+  ScreenPoint clientOrigin;     // screen position of the client area's origin
+  Picture picture;              // what a snapshot shows (should match the rect's size)
+  std::uint32_t processId = 0;  // 0: AddWindow gives it a process of its own
+  bool visible = true;
+  bool minimized = false;
   // An old program that knows nothing of display scaling: rect, clientOrigin and picture are
   // its own (96-DPI) pixels, and the screen shows it stretched by the monitor's scale.
   bool dpiUnaware = false;
@@ -59,9 +62,13 @@ class FakeOs : public Os {
   explicit FakeOs(FakeClock& clock) : clock_(clock) {}
 
   // --- set-up and inspection for tests ---
-  WindowHandle AddWindow(FakeWindow window);  // handles count up from 0x100
+  // Handles count up from 0x100; a new window goes on top of the others.
+  WindowHandle AddWindow(FakeWindow window);
   FakeWindow& Window(WindowHandle h) { return windows_.at(h); }
-  void RemoveWindow(WindowHandle h) { windows_.erase(h); }
+  void RemoveWindow(WindowHandle h);
+  void BringToTop(WindowHandle h);
+  // How many events of each button batch the system takes (none: all of them).
+  std::optional<std::size_t> acceptedButtonEvents;
   Picture screen{1280, 1024, 0x00202020};  // the primary screen (window 0)
   std::optional<std::vector<ProcessEntry>> processes = std::vector<ProcessEntry>{};
   std::vector<InputEvent> input;
@@ -90,11 +97,16 @@ class FakeOs : public Os {
   bool IsWindow(WindowHandle window) override { return windows_.count(window) != 0; }
   bool GetWindowRect(WindowHandle window, ScreenRect* rect) override;
   bool ClientToScreen(WindowHandle window, ScreenPoint* point) override;
+  // The topmost shown, not minimised window whose rectangle holds the point.
+  WindowHandle RootWindowAt(ScreenPoint point) override;
+  std::uint32_t WindowProcessId(WindowHandle window) override;
+  bool IsWindowVisible(WindowHandle window) override;
+  bool IsMinimized(WindowHandle window) override;
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
   void SetCursorPos(ScreenPoint point) override;
-  void SendMouseButtons(std::span<const std::uint32_t> flags,
-                        std::optional<ScreenPoint> at) override;
+  std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
+                               std::optional<ScreenPoint> at) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override { return doubleClickTime; }
@@ -123,6 +135,7 @@ class FakeOs : public Os {
  private:
   FakeClock& clock_;
   std::map<WindowHandle, FakeWindow> windows_;
+  std::vector<WindowHandle> zOrder_;  // topmost first
   WindowHandle nextHandle_ = 0x100;
   // Whether the calling code works in an unaware window's pixels (inside a DPI scope).
   bool inUnawareScope_ = false;

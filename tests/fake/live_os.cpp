@@ -168,7 +168,19 @@ void LiveOs::SetCursorPos(ScreenPoint point) {
   Record(e);
 }
 
-void LiveOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optional<ScreenPoint> at) {
+WindowHandle LiveOs::RootWindowAt(ScreenPoint point) {
+  std::lock_guard lock(mutex_);
+  for (const auto& [h, w] : windows_)
+    if (Contains(w.rect, point)) return h;
+  return 0;
+}
+
+std::uint32_t LiveOs::WindowProcessId(WindowHandle window) {
+  return IsWindow(window) ? static_cast<std::uint32_t>(0x10000 + window) : 0;
+}
+
+std::size_t LiveOs::SendMouseButtons(std::span<const std::uint32_t> flags,
+                                     std::optional<ScreenPoint> at) {
   InputEvent e;
   e.kind = InputEvent::kButtons;
   e.flags.assign(flags.begin(), flags.end());
@@ -190,6 +202,7 @@ void LiveOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optiona
   // The window under the point takes the events, in order, before this call returns.
   if (target)
     for (std::uint32_t flag : flags) target->OnButton(flag, client);
+  return flags.size();
 }
 
 void LiveOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {

@@ -50,6 +50,7 @@ struct WatcherFixture {
     w.rect = {300, 200, 1100, 800};
     w.clientOrigin = {303, 226};
     w.picture = Picture(800, 600, 0x00403020);
+    w.processId = 1234;
     gameWindow = os.AddWindow(w);
     os.processes = std::vector<ProcessEntry>{{4, "System"}, {1234, "kyodaiRPG.exe"}};
     controls.SetObserver([this](Control c, Change what) {

@@ -57,12 +57,17 @@ TEST(ClickTilePair, ClicksFirstThenSecondTenMillisecondsLaterEachWithTheRectOfIt
   fake::FakeClock clock;
   fake::FakeOs os(clock);
   GameWindowState game;
+  const WindowHandle window = os.AddWindow({"game", {100, 50, 900, 650}, {}, {}});
+  game.SetWindow(window);
   game.SetRect({100, 50, 900, 650});
   bool ranEvent = false;
   clock.ScheduleAfterMs(5, [&] { ranEvent = true; });
-  // The automatic mode refreshes the rectangle between the two clicks.
-  os.onButtons = [&](const fake::InputEvent&) { game.SetRect({-20, 10, 780, 610}); };
-  ClickTilePair(os, game, {1, 1}, {19, 11});
+  // The window moves and the automatic mode refreshes the rectangle between the two clicks.
+  os.onButtons = [&](const fake::InputEvent&) {
+    os.Window(window).rect = {-20, 10, 780, 610};
+    game.SetRect({-20, 10, 780, 610});
+  };
+  EXPECT_EQ(ClickTilePair(os, game, {1, 1}, {19, 11}), ClickBlock::kNone);
   ASSERT_EQ(os.input.size(), 4u);
   EXPECT_EQ(os.input[0].point, (ScreenPoint{129, 247}));
   EXPECT_EQ(os.input[1].point, (ScreenPoint{129, 247}));

@@ -155,7 +155,7 @@ TEST(WinOsInput, ButtonEventsWithAPointLandOnThatExactPixel) {
   const POINT targets[] = {{0, 0}, {1, 1}, {30, 15}, {157, 99}, {299, 199}};
   for (const POINT t : targets) {
     window.recorded().clicks.clear();
-    os.SendMouseButtons(click, ScreenPoint{200 + t.x, 150 + t.y});
+    EXPECT_EQ(os.SendMouseButtons(click, ScreenPoint{200 + t.x, 150 + t.y}), 2u);
     for (int i = 0; i < 100 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
     ASSERT_EQ(window.recorded().clicks.size(), 1u) << t.x << "," << t.y;
     EXPECT_EQ(window.recorded().clicks[0].x, t.x);
@@ -329,6 +329,37 @@ TEST(WinOsWindows, FindsATopLevelWindowByItsUnicodeTitle) {
   window.Destroy();
   EXPECT_FALSE(os.GetWindowRect(gone, &rect));
   EXPECT_FALSE(os.IsWindow(gone));
+}
+
+TEST(WinOsWindows, TheWindowAtAPointIsTheTopLevelOneWithItsProcessAndShowState) {
+  WinOs os;
+  TestWindow window(400, 300, 120, 80);
+  // A child control: a click on it reaches the child, whose root is the test window.
+  const HWND child =
+      ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 40, 30, window.hwnd(),
+                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  TestWindow::Pump(100);
+  const WindowHandle top = FromHwnd(window.hwnd());
+  EXPECT_EQ(os.RootWindowAt({420, 320}), top);  // over the child
+  EXPECT_EQ(os.RootWindowAt({510, 370}), top);
+  EXPECT_NE(os.RootWindowAt({399, 299}), top);
+  EXPECT_EQ(os.WindowProcessId(top), ::GetCurrentProcessId());
+  EXPECT_TRUE(os.IsWindowVisible(top));
+  EXPECT_FALSE(os.IsMinimized(top));
+
+  ::ShowWindow(window.hwnd(), SW_MINIMIZE);
+  TestWindow::Pump(100);
+  EXPECT_TRUE(os.IsMinimized(top));
+  EXPECT_NE(os.RootWindowAt({510, 370}), top);
+  ::ShowWindow(window.hwnd(), SW_HIDE);
+  TestWindow::Pump(100);
+  EXPECT_FALSE(os.IsWindowVisible(top));
+
+  window.Destroy();
+  EXPECT_EQ(os.WindowProcessId(top), 0u);
+  EXPECT_FALSE(os.IsWindowVisible(top));
+  EXPECT_FALSE(os.IsMinimized(top));
 }
 
 }  // namespace

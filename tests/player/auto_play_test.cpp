@@ -73,6 +73,28 @@ TEST_F(AutoPlayTest, ReadyScreenIsClickedOncePerCycle) {
   EXPECT_TRUE(controls.Enabled(Control::按钮3));
 }
 
+TEST_F(AutoPlayTest, AStartPointUnderAnotherWindowIsLeftAloneUntilItShowsTheGame) {
+  fake::PaintReadyScreen(Screen());
+  // The player's own window lies over the start point until the step-aside moves it.
+  fake::FakeWindow own;
+  own.rect = {900, 700, 1200, 900};
+  const WindowHandle control = os.AddWindow(own);
+  int stepAsides = 0;
+  auto stepAside = [&] {
+    if (++stepAsides == 2) os.Window(control).rect = {1100, 0, 1400, 200};
+  };
+  SwitchOffAtMs(500);
+
+  AutoPlayLoop(os, game, controls, stepAside);
+
+  // The first cycle found the point covered; the second moved the window and clicked.
+  ASSERT_EQ(captions.size(), 3u);
+  EXPECT_EQ(captions[0].second, "游戏被其他窗口遮住");
+  EXPECT_EQ(captions[1].second, "已准备");
+  EXPECT_EQ(Clicks(), (std::vector<ScreenPoint>(2, ScreenPoint{303 + 647, 226 + 563})));
+  EXPECT_EQ(stepAsides, 3);
+}
+
 TEST_F(AutoPlayTest, AGameInProgressStartsARunAndClearsTheCounterWhenTheRunHasStarted) {
   fake::PaintPlayingScreen(Screen());
   game.SetNoPairCount(5);

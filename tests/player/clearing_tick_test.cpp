@@ -28,7 +28,10 @@ struct TickTest : testing::Test {
   GameWindowState game;
   ControlModel controls;
 
-  void SetUp() override { game.SetRect(kGameRect); }
+  void SetUp() override {
+    game.SetWindow(os.AddWindow({"game", kGameRect, {}, {}}));
+    game.SetRect(kGameRect);
+  }
 
   // The pairs clicked since the input record was last cleared, checking that each is two
   // whole clicks: cursor to the point, then press and release carrying that same point.

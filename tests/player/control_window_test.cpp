@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/game_profile.h"
+#include "player/control_placement.h"
 #include "player/shared_state.h"
 #include "practice/layouts.h"
 #include "solver/link_tests.h"
@@ -65,6 +67,21 @@ class FakeServices : public WindowServices {
     return true;
   }
   void OpenHelpWindow() override { ++helpWindowsOpened; }
+  // The control window, when a test puts it on the fake desktop.
+  bool ControlWindowRect(ScreenRect* rect) override {
+    return os != nullptr && os->GetWindowRect(controlWindow, rect);
+  }
+  void MoveControlWindow(std::int32_t x, std::int32_t y) override {
+    moves.push_back({x, y});
+    if (!os || !os->IsWindow(controlWindow)) return;
+    if (onMove) onMove();
+    ScreenRect& r = os->Window(controlWindow).rect;
+    r = {x, y, x + r.right - r.left, y + r.bottom - r.top};
+  }
+  bool WorkArea(const ScreenRect&, ScreenRect* area) override {
+    *area = workArea;
+    return true;
+  }
 
   std::vector<Box> timedBoxes;
   std::vector<Box> boxes;
@@ -73,6 +90,11 @@ class FakeServices : public WindowServices {
   int timedBoxOpenMs = 0;  // how long the notice stays open, serving events
   std::function<void()> whileTimedBoxOpen;
   int helpWindowsOpened = 0;
+  FakeOs* os = nullptr;
+  WindowHandle controlWindow = 0;
+  ScreenRect workArea{0, 0, 1280, 1024};
+  std::vector<ScreenPoint> moves;
+  std::function<void()> onMove;  // just before a move
 
  private:
   FakeClock& clock_;
@@ -462,7 +484,19 @@ TEST(ControlWindow, F4StartsAndStopsARunOnAFreshlyReadBoard) {
   EXPECT_EQ(d.KeyDowns(), 2);  // the user's two; 选择框2 unchecked, none of its own
 }
 
-TEST(ControlWindow, F4WithoutAGameWindowClicksTheBoardWhereItWasRead) {
+// The button events since `from` in the input record.
+std::vector<ScreenPoint> ButtonPoints(const FakeOs& os, std::size_t from = 0) {
+  std::vector<ScreenPoint> points;
+  for (std::size_t i = from; i < os.input.size(); ++i)
+    if (os.input[i].kind == InputEvent::kButtons) points.push_back(os.input[i].point);
+  return points;
+}
+
+bool Inside(ScreenPoint p, const ScreenRect& r) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+TEST(ControlWindow, F4WithoutAGameWindowClicksOnlyWhereTheGamesProcessShows) {
   Desk d;
   const WindowHandle game = d.AddGame(PairRows(1));
   d.window.OnCreated();
@@ -471,21 +505,180 @@ TEST(ControlWindow, F4WithoutAGameWindowClicksTheBoardWhereItWasRead) {
   d.PressF4();
   ASSERT_EQ(d.state->game.Rect(), Desk::kGameRect);
 
-  // The game window is gone; the screen shows a linked pair in the board's place from its
-  // corner, and another window now lies where the game stood.
+  // The game is gone; another program shows a linked pair in the board's place from the
+  // screen's corner: F4 reads the whole screen but starts no run.
   d.os.RemoveWindow(game);
   d.os.screen = BoardPicture({{{3, 2}, 5}, {{4, 2}, 5}}, 1280, 1024);
+  const WindowHandle other = d.os.AddWindow({"another program", {0, 0, 640, 600}, {}, {}});
+  d.os.input.clear();
   d.PressF4();
   EXPECT_EQ(d.state->game.Window(), 0u);
+  EXPECT_EQ(d.controls.StatusCaption(), "找不到游戏窗口");
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  d.clock.AdvanceMs(2000);
+  EXPECT_TRUE(ButtonPoints(d.os).empty());
+
+  // The game's process runs with a window that has lost its title, at the screen's corner:
+  // its places are clicked where the screen shows them.
+  d.os.RemoveWindow(other);
+  d.os.AddWindow({"", {0, 0, 640, 600}, {}, {}, 4321});
+  d.os.processes = std::vector<ProcessEntry>{{4321, "kyodaiRPG.exe"}};
+  d.PressF4();
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
   EXPECT_EQ(d.state->game.Rect(), (ScreenRect{0, 0, 1280, 1024}));
-  d.os.input.clear();
   d.clock.AdvanceMs(1000);
   std::vector<ScreenPoint> clicked;
   for (const InputEvent& e : d.os.input)
     if (e.kind == InputEvent::kCursor) clicked.push_back(e.point);
   EXPECT_EQ(clicked,
             (std::vector<ScreenPoint>{{31 * 3 - 2, 34 * 2 + 163}, {31 * 4 - 2, 34 * 2 + 163}}));
+}
+
+TEST(ClearingRun, StopsWithoutAClickOnceItsClicksWouldMissTheGame) {
+  struct Case {
+    const char* name;
+    std::function<void(Desk&)> happen;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"another program over the board",
+       [](Desk& d) {
+         d.os.AddWindow({"other", {0, 0, 1280, 1024}, {}, {}});
+       },
+       "游戏被其他窗口遮住"},
+      {"the game minimised", [](Desk& d) { d.os.Window(d.game).minimized = true; },
+       "游戏窗口已最小化"},
+      {"the game hidden", [](Desk& d) { d.os.Window(d.game).visible = false; }, "游戏窗口未显示"},
+      {"the game closed", [](Desk& d) { d.os.RemoveWindow(d.game); }, "找不到游戏窗口"},
+  };
+  for (const Case& c : cases) {
+    Desk d;
+    d.AddGame(PairRows(2));
+    d.window.OnCreated();
+    d.PressF4();
+    d.clock.AdvanceMs(1000);
+    ASSERT_EQ(ButtonPoints(d.os).size(), 2u) << c.name;  // one pair
+    c.happen(d);
+    const std::size_t before = d.os.input.size();
+    d.clock.AdvanceMs(3000);  // ticks and the re-press's period
+    EXPECT_TRUE(ButtonPoints(d.os, before).empty()) << c.name;
+    EXPECT_EQ(d.controls.StatusCaption(), c.caption) << c.name;
+    EXPECT_EQ(d.controls.Period(Control::时钟1), 0) << c.name;
+    EXPECT_TRUE(d.PaceControlsEnabled(true)) << c.name;
+  }
+}
+
+TEST(ClearingRun, ClicksTheSystemRefusesStopTheRunAndSaySo) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  d.window.OnCreated();
+  d.os.acceptedButtonEvents = 0;  // e.g. the game runs with higher rights
+  d.PressF4();
+  d.clock.AdvanceMs(3000);
+  EXPECT_EQ(ButtonPoints(d.os).size(), 1u);  // the first click of the first pair, refused
+  EXPECT_EQ(d.controls.StatusCaption(), "点击被系统拦截");
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+}
+
+TEST(ClearingRun, PlacesUnderAnotherWindowAreLeftAloneAndTheRestCleared) {
+  Desk d;
+  d.AddGame(PairRows(3));
+  // Another program over the first two columns of rows 1..2 (their click points and samples).
+  const ScreenRect cover{Desk::kGameRect.left, Desk::kGameRect.top + 180, Desk::kGameRect.left + 70,
+                         Desk::kGameRect.top + 250};
+  d.os.AddWindow({"other", cover, {}, {}});
+  // The cover shows in the game window's snapshot as it would on the screen.
+  d.os.Window(d.game).picture.Fill(0, 180, 70, 70, 0x00C0C0C0);
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  ASSERT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  d.clock.AdvanceMs(60000);
+
+  for (const ScreenPoint& p : ButtonPoints(d.os))
+    EXPECT_FALSE(Inside(p, cover)) << p.x << "," << p.y;
+  // 27 pairs, of which the two under the cover stay; nothing ever stopped for a cover.
+  EXPECT_EQ(ButtonPoints(d.os).size(), 2u * 25);
+  EXPECT_EQ(d.kinds.size(), 4u);
+  EXPECT_EQ(d.controls.StatusCaption(), "1");
+}
+
+TEST(ClearingRun, AGameMovedDuringARunIsReadAgainAndClickedAtItsNewPlace) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  d.window.OnCreated();
+  d.PressF4();
+  d.clock.AdvanceMs(1000);
+  ASSERT_EQ(ButtonPoints(d.os).size(), 2u);
+  const ScreenRect moved{300, 150, 940, 750};
+  d.os.Window(d.game).rect = moved;
+  const int snapshots = d.os.snapshotCount;
+  const std::size_t before = d.os.input.size();
+  d.clock.AdvanceMs(3000);
+  EXPECT_EQ(d.os.snapshotCount, snapshots + 1);
+  const std::vector<ScreenPoint> after = ButtonPoints(d.os, before);
+  EXPECT_EQ(after.size(), 4u);
+  for (const ScreenPoint& p : after) EXPECT_TRUE(Inside(p, BoardRectOf(moved)));
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+}
+
+// The player's own window, of this program's process, on the fake desktop.
+WindowHandle AddControlWindow(Desk& d, ScreenRect rect) {
+  const WindowHandle control = d.os.AddWindow({"澜犀连连看", rect, {}, {}, 77});
+  d.services.os = &d.os;
+  d.services.controlWindow = control;
+  return control;
+}
+
+TEST(ControlWindow, F4StepsTheWindowAsideBeforeTheBoardIsRead) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  // At its start place, (50, 50) with 435 x 264, over the top left of the board.
+  const WindowHandle control = AddControlWindow(d, {50, 50, 485, 314});
+  int snapshotsAtMove = -1;
+  d.services.onMove = [&] {
+    snapshotsAtMove = d.os.snapshotCount;
+    // The user presses F4 again while the game repaints.
+    d.clock.ScheduleAfterMs(
+        100, [&] { d.os.SendKeyDown(static_cast<std::uint16_t>(kVirtualKeyF4), false); });
+  };
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  // Right of the game window, level with its top.
+  EXPECT_EQ(d.services.moves, (std::vector<ScreenPoint>{{840, 100}}));
+  EXPECT_EQ(snapshotsAtMove, 0);
+  EXPECT_EQ(d.os.Window(control).rect, (ScreenRect{840, 100, 1275, 364}));
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  // The F4 during the wait for the repaint was not taken as a second one: the run goes on.
+  EXPECT_EQ(d.KeyDowns(), 2);
+  d.clock.AdvanceMs(60000);
+  EXPECT_TRUE(d.kinds.empty());
+
+  // Stopping and starting again: the window is clear of the board and stays.
+  d.PressF4();
+  d.PressF4();
+  EXPECT_EQ(d.services.moves.size(), 1u);
+}
+
+TEST(ControlWindow, WhereNoSideFitsThePairsUnderTheWindowAreLeftAlone) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  // A work area just larger than the game window: the control window can only lie over it.
+  d.services.workArea = {200, 100, 880, 760};
+  const WindowHandle control = AddControlWindow(d, {50, 50, 485, 314});
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  ASSERT_EQ(d.services.moves.size(), 1u);
+  const ScreenRect placed = d.os.Window(control).rect;
+  // The place that covers least of the board: right of it, pushed into the work area.
+  EXPECT_EQ(placed, (ScreenRect{445, 100, 880, 364}));
+  d.clock.AdvanceMs(60000);
+  for (const ScreenPoint& p : ButtonPoints(d.os))
+    EXPECT_FALSE(Inside(p, placed)) << p.x << "," << p.y;
+  EXPECT_FALSE(d.kinds.empty());
+  EXPECT_EQ(d.controls.StatusCaption(), "1");
 }
 
 TEST(ControlWindow, F4TakesThePaceOfTheEditBox) {

@@ -1,6 +1,7 @@
 #include "tests/e2e/support/player_order.h"
 
 #include "player/clearing_tick.h"
+#include "practice/geometry.h"
 #include "tests/fake/fake_os.h"
 
 namespace lanxi::e2e {
@@ -10,7 +11,11 @@ std::vector<practice::Pair> PlayerTickOrder(const practice::Board& board) {
   for (int i = 0; i < practice::kPlaces; ++i) grid.At(i + 1).kind = board.kinds[i];
   fake::FakeClock clock;
   fake::FakeOs os(clock);
-  GameWindowState game;  // rectangle at the origin: click points are window points
+  // A game window at the origin: click points are window points, and every one shows it.
+  const ScreenRect rect{0, 0, practice::kWindowWidth, practice::kWindowHeight};
+  GameWindowState game;
+  game.SetWindow(os.AddWindow({"game", rect, {}, {}}));
+  game.SetRect(rect);
   ControlModel controls;
   std::vector<practice::Pair> pairs;
   auto placeOf = [](ScreenPoint p) { return practice::Place{(p.x + 2) / 31, (p.y - 163) / 34}; };

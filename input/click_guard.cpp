@@ -1,0 +1,118 @@
+#include "input/click_guard.h"
+
+#include <array>
+
+#include "game/game_detection.h"
+#include "game/game_profile.h"
+#include "input/tile_clicks.h"
+
+namespace lanxi {
+
+namespace {
+
+ClickBlock CheckWindow(Os& os, WindowHandle window) {
+  if (!os.IsWindow(window)) return ClickBlock::kGameNotFound;
+  if (os.IsMinimized(window)) return ClickBlock::kGameMinimized;
+  if (!os.IsWindowVisible(window)) return ClickBlock::kGameHidden;
+  return ClickBlock::kNone;
+}
+
+// Remembers the process of the last window asked about: most points of one read hit the
+// same window.
+class ProcessAtPoint {
+ public:
+  explicit ProcessAtPoint(Os& os) : os_(os) {}
+  std::uint32_t operator()(ScreenPoint point) {
+    const WindowHandle root = os_.RootWindowAt(point);
+    if (root == 0) return 0;
+    if (root != lastWindow_) {
+      lastWindow_ = root;
+      lastProcess_ = os_.WindowProcessId(root);
+    }
+    return lastProcess_;
+  }
+
+ private:
+  Os& os_;
+  WindowHandle lastWindow_ = 0;
+  std::uint32_t lastProcess_ = 0;
+};
+
+ScreenPoint Offset(const ScreenRect& rect, std::int64_t x, std::int64_t y) {
+  return ScreenPoint{static_cast<std::int32_t>(rect.left + x),
+                     static_cast<std::int32_t>(rect.top + y)};
+}
+
+}  // namespace
+
+std::uint32_t ClickTargetProcess(Os& os, GameWindowState& game) {
+  if (const WindowHandle window = game.Window(); window != 0) return os.WindowProcessId(window);
+  std::uint32_t process = game.ProcessId();
+  if (process == 0) {
+    process = FindProcessIdByName(os, kGameProcessName);
+    game.SetProcessId(process);
+  }
+  return process;
+}
+
+ClickBlock CheckGameForClicks(Os& os, GameWindowState& game) {
+  if (const WindowHandle window = game.Window(); window != 0) {
+    if (const ClickBlock block = CheckWindow(os, window); block != ClickBlock::kNone) return block;
+  }
+  return ClickTargetProcess(os, game) == 0 ? ClickBlock::kGameNotFound : ClickBlock::kNone;
+}
+
+bool PointShowsProcess(Os& os, ScreenPoint point, std::uint32_t process) {
+  if (process == 0) return false;
+  const WindowHandle root = os.RootWindowAt(point);
+  return root != 0 && os.WindowProcessId(root) == process;
+}
+
+ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const ScreenPoint> points) {
+  if (const ClickBlock block = CheckGameForClicks(os, game); block != ClickBlock::kNone) {
+    return block;
+  }
+  if (const WindowHandle window = game.Window(); window != 0) {
+    ScreenRect now;
+    if (!os.GetWindowRect(window, &now)) return ClickBlock::kGameNotFound;
+    if (now != game.Rect()) return ClickBlock::kGameMoved;
+  }
+  const std::uint32_t process = ClickTargetProcess(os, game);
+  for (const ScreenPoint& point : points) {
+    if (!PointShowsProcess(os, point, process)) {
+      // Without a game window the board was read from the whole screen: a point that shows
+      // another program means the game is not where its board was read.
+      return game.Window() == 0 ? ClickBlock::kGameNotFound : ClickBlock::kCovered;
+    }
+  }
+  return ClickBlock::kNone;
+}
+
+ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point) {
+  if (window == 0) return ClickBlock::kGameNotFound;
+  if (const ClickBlock block = CheckWindow(os, window); block != ClickBlock::kNone) return block;
+  return PointShowsProcess(os, point, os.WindowProcessId(window)) ? ClickBlock::kNone
+                                                                  : ClickBlock::kCovered;
+}
+
+CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect) {
+  const std::uint32_t process = ClickTargetProcess(os, game);
+  ProcessAtPoint processAt(os);
+  CellMask covered;
+  for (int index = 1; index <= kCellCount; ++index) {
+    const CellPos pos = CellPosOf(index);
+    const std::int64_t left = std::int64_t{pos.column - 1} * kSampleColumnPitch + kSampleLeft;
+    const std::int64_t top = std::int64_t{pos.row - 1} * kSampleRowPitch + kSampleTop;
+    const std::int64_t right = left + kSampleWidth - 1;
+    const std::int64_t bottom = top + kSampleHeight - 1;
+    const std::array<ScreenPoint, 5> points = {TileClickPoint(rect, pos), Offset(rect, left, top),
+                                               Offset(rect, right, top), Offset(rect, left, bottom),
+                                               Offset(rect, right, bottom)};
+    bool seen = process != 0;
+    for (const ScreenPoint& point : points) seen = seen && processAt(point) == process;
+    if (!seen) covered.set(static_cast<std::size_t>(index - 1));
+  }
+  return covered;
+}
+
+}  // namespace lanxi

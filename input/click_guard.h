@@ -1,0 +1,50 @@
+// The checks made right before every synthesized click: the point must show a window of the
+// game's process, and the game window must be there, shown and not minimised. A click that
+// fails them is not made.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "board/board_grid.h"
+#include "game/game_window.h"
+#include "os/os.h"
+
+namespace lanxi {
+
+enum class ClickBlock {
+  kNone,           // the click goes to the game
+  kGameNotFound,   // no game window (or gone), or no game process
+  kGameMinimized,  // the game window is minimised
+  kGameHidden,     // the game window is not shown
+  kGameMoved,      // the game window has left the place its board was read at
+  kCovered,        // another program's window lies over the point
+  kInputRejected,  // the system took fewer button events than were sent
+};
+
+// The process whose windows may take the clicks: the game window's own process, or with no
+// game window (the board read from the whole screen) the game's process by its image name,
+// looked up and kept in the state when the state holds none. 0: none.
+std::uint32_t ClickTargetProcess(Os& os, GameWindowState& game);
+
+// Whether a game window, when one is known, still exists, is shown and is not minimised, and
+// the process that may take the clicks exists.
+ClickBlock CheckGameForClicks(Os& os, GameWindowState& game);
+
+// Whether the window a click at the point would reach belongs to the process (never for 0).
+bool PointShowsProcess(Os& os, ScreenPoint point, std::uint32_t process);
+
+// Every check for clicks on board places at these points (a pair's two checked together):
+// the game as above, its window where the board was read, and each point showing the game.
+ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const ScreenPoint> points);
+
+// Every check for a click at a screen point over the game's own window (its start and
+// reshuffle controls); window 0 is no game window.
+ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point);
+
+// The board places that lie partly under a window of another process (at their click point
+// or a corner of their sample), for a board read from a window at `rect` (the screen's
+// rectangle when read from the whole screen). Every place, when no process may take clicks.
+CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect);
+
+}  // namespace lanxi
