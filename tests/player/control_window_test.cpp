@@ -941,8 +941,8 @@ TEST(PlannedRun, ClearsWithThePlanTheBoardTheFirstPairOrderStrands) {
     if (planning) {
       EXPECT_EQ(ClickedPairs(d), Clicks(plan.pairs));
       EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
-      // F4's read and the fresh read of the empty board, each planned.
-      EXPECT_EQ(d.planning.requests.size(), 2u);
+      // F4's read, planned once: an empty model needs no fresh read before "1".
+      EXPECT_EQ(d.planning.requests.size(), 1u);
     } else {
       // Off: today's order exactly, and nothing planned.
       EXPECT_EQ(ClickedPairs(d), firstPairs);
@@ -986,7 +986,7 @@ TEST(PlannedRun, ABoardThatDiffersFromThePlanIsPlannedAgain) {
     RunDeal(d, grid);
     // After the grace the board is read again and that board planned: still cleared.
     EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
-    ASSERT_GE(d.planning.requests.size(), 3u);
+    ASSERT_GE(d.planning.requests.size(), 2u);
     EXPECT_EQ(TilesLeft(d.planning.requests[1]), 206);
   }
   {
