@@ -19,6 +19,7 @@ class NullOs final : public Os {
   void SetCursorPos(ScreenPoint) override {}
   void SendMouseButtons(std::span<const std::uint32_t>, std::optional<ScreenPoint>) override {}
   void SendKeyDown(std::uint16_t, bool) override {}
+  void SendKeyUp(std::uint16_t, bool) override {}
   void FocusWindow(WindowHandle) override {}
   std::uint32_t DoubleClickTime() override { return 500; }
   std::optional<std::vector<ProcessEntry>> ListProcesses() override { return std::nullopt; }

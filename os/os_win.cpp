@@ -250,10 +250,15 @@ Bytes WinOs::SnapshotWindow(WindowHandle window) {
 
 std::unique_ptr<AreaReader> WinOs::NewAreaReader() { return std::make_unique<WinAreaReader>(); }
 
-void WinOs::SetCursorPos(ScreenPoint point) { ::SetCursorPos(point.x, point.y); }
+void WinOs::SetCursorPos(ScreenPoint point) {
+  ownMoves_.Record(point, ::GetTickCount());  // before the warp, which the hook may see at once
+  ::SetCursorPos(point.x, point.y);
+}
 
 void WinOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optional<ScreenPoint> at) {
   if (flags.empty()) return;
+  // The events move the cursor too; that move may come back to the hook without its flag.
+  if (at) ownMoves_.Record(*at, ::GetTickCount());
   std::vector<INPUT> inputs(flags.size());
   LONG dx = 0;
   LONG dy = 0;
@@ -278,15 +283,25 @@ void WinOs::SendMouseButtons(std::span<const std::uint32_t> flags, std::optional
   ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void WinOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {
+namespace {
+void SendKey(std::uint16_t virtualKey, bool extended, DWORD flags) {
   INPUT in{};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = virtualKey;
   in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = extended ? KEYEVENTF_EXTENDEDKEY : 0;
+  in.ki.dwFlags = flags | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
   in.ki.time = ::GetTickCount();
   in.ki.dwExtraInfo = 0;
   ::SendInput(1, &in, sizeof(INPUT));
+}
+}  // namespace
+
+void WinOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {
+  SendKey(virtualKey, extended, 0);
+}
+
+void WinOs::SendKeyUp(std::uint16_t virtualKey, bool extended) {
+  SendKey(virtualKey, extended, KEYEVENTF_KEYUP);
 }
 
 void WinOs::FocusWindow(WindowHandle window) {

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "os/os.h"
+#include "os/own_cursor_moves.h"
 #include "os/win_handles.h"
 
 namespace lanxi {
@@ -35,6 +36,7 @@ class WinOs final : public Os {
   void SendMouseButtons(std::span<const std::uint32_t> flags,
                         std::optional<ScreenPoint> at) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
+  void SendKeyUp(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override;
 
@@ -53,6 +55,9 @@ class WinOs final : public Os {
   // the wait, up to deadlineMicros (NowMicros), into a plain sleep: the wait always ends.
   bool WaitServingMessages(HANDLE timer, std::int64_t deadlineMicros);
 
+  // Where this program has put the cursor lately, for telling the user's moves from its own.
+  const OwnCursorMoves& ownCursorMoves() const { return ownMoves_; }
+
  private:
   // Used when the waitable timer or the wait itself fails: the rest of the wait as a plain
   // sleep that still ends at a shut-down request.
@@ -61,6 +66,7 @@ class WinOs final : public Os {
   UniqueHandle shutdownEvent_;  // manual reset: once set, every wait ends at once
   std::atomic<bool> shutdown_{false};
   LARGE_INTEGER frequency_{};
+  OwnCursorMoves ownMoves_;
 };
 
 }  // namespace lanxi

@@ -26,8 +26,8 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
       os_(os),
       loop_(loop),
       services_(services),
-      run_(state, os),
-      autoPlay_(os, state.game, state.controls) {
+      run_(state, os, *this),
+      autoPlay_(os, state.game, state.controls, *this) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   for (Control timer : kTimers) ApplyTimerPeriod(timer);
 }
@@ -37,9 +37,41 @@ ControlWindow::~ControlWindow() {
   state_.controls.SetObserver(nullptr);
   for (Control timer : kTimers)
     if (armedPeriod_[Slot(timer)] != 0) loop_.SetTimer(TimerId(timer), 0, nullptr);
+  if (retryingHotkey_) loop_.SetTimer(kHotkeyRetryTimerId, 0, nullptr);
 }
 
-void ControlWindow::ToggleAutoPlay() { autoPlay_.ToggleAutoPlay(); }
+void ControlWindow::ToggleAutoPlay() {
+  if (!autoPlay_.ModeOn()) {
+    // Switching the mode on hands the mouse back to the player.
+    userTookOver_.store(false);
+    handsOffUntilMicros_ = os_.NowMicros() + kHandsOffGraceMs * 1000;
+  }
+  autoPlay_.ToggleAutoPlay();
+}
+
+void ControlWindow::OnUserMouseInput() {
+  if (userTookOver_.load() || os_.NowMicros() < handsOffUntilMicros_) return;
+  const ControlModel& controls = state_.controls;
+  const bool running = controls.Period(Control::时钟1) > 0;
+  // 防止断链 would start a stopped run again within its period.
+  const bool restarting =
+      controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2);
+  if (!running && !restarting && !autoPlay_.ModeOn()) return;
+  userTookOver_.store(true);
+  run_.StopForUser();
+}
+
+void ControlWindow::PostToggle() {
+  ownTogglesPosted_.fetch_add(1);
+  loop_.Post([this, alive = std::weak_ptr<int>(alive_)] {
+    if (alive.lock()) OwnToggle();
+  });
+}
+
+void ControlWindow::OwnToggle() {
+  if (userTookOver_.load()) return;
+  run_.Toggle(true);
+}
 
 void ControlWindow::EndAutoPlay(const std::function<void()>& serveMessages) {
   autoPlay_.StopAndJoin(serveMessages);
@@ -104,10 +136,31 @@ void ControlWindow::OnCreated() {
         return services_.RegisterHotKey(id, modifiers, virtualKey);
       },
       window_, receiver_, 0, kVirtualKeyF4);
+  if (hotkeyId_ != 0) return;
+  // Another program holds F4: say so, and try again until it lets the key go.
+  state_.controls.SetStatusCaption(std::string(kCaptionF4Taken));
+  state_.controls.SetText(Control::状态条1, std::string(kStatusF4Taken));
+  retryingHotkey_ = true;
+  loop_.SetTimer(kHotkeyRetryTimerId, kHotkeyRetryMs, [this] { RetryHotkeyRegistration(); });
+}
+
+void ControlWindow::RetryHotkeyRegistration() {
+  // The same id as the first attempt: the window forwards the ids given so far.
+  const int id = hotkeys_.lastId;
+  if (!services_.RegisterHotKey(id, MapHotkeyModifiers(0), kVirtualKeyF4)) return;
+  hotkeyId_ = id;
+  retryingHotkey_ = false;
+  loop_.SetTimer(kHotkeyRetryTimerId, 0, nullptr);
+  state_.controls.SetText(Control::状态条1, "");
+  if (state_.controls.StatusCaption() == kCaptionF4Taken)
+    state_.controls.SetStatusCaption(std::string(kCaptionF4Ready));
 }
 
 int ControlWindow::ToggleClearingRun(int first, int /*second*/) {
-  run_.Toggle(first == hotkeyId_);
+  const bool isHotkey = first == hotkeyId_;
+  // The user's own F4 gives the mouse back to the player.
+  if (isHotkey && hotkeyId_ != 0) userTookOver_.store(false);
+  run_.Toggle(isHotkey);
   return 0;
 }
 

@@ -10,15 +10,15 @@ void ClickStartPoint(Os& os, WindowHandle window) {
   MouseButtonAction(os);
 }
 
-void TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls) {
+void TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls, OwnF4& ownF4) {
   MoveCursorToClientPoint(os, window, kReshufflePoint.x, kReshufflePoint.y);
   MouseButtonAction(os);
   PumpingWait(os, 1000);
-  if (os.ShutdownRequested()) return;
+  if (os.ShutdownRequested() || ownF4.UserTookOver()) return;
   controls.SetStatusCaption("3");
   MoveCursorToClientPoint(os, window, kReshuffleConfirmPoint.x, kReshuffleConfirmPoint.y);
   MouseButtonAction(os);
-  PressKey(os, 0, kVirtualKeyF4);
+  PressOwnF4(os, ownF4);
 }
 
 }  // namespace lanxi

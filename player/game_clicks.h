@@ -4,6 +4,7 @@
 
 #include "os/os.h"
 #include "player/control_model.h"
+#include "player/own_f4.h"
 
 namespace lanxi {
 
@@ -11,7 +12,8 @@ namespace lanxi {
 void ClickStartPoint(Os& os, WindowHandle window);
 
 // Two clicks around the caption "3" (the reshuffle control, a second's wait, its
-// confirmation), then F4.
-void TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls);
+// confirmation), then the player's own F4. A user who takes the mouse back during the wait
+// gets neither the confirmation nor the F4.
+void TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls, OwnF4& ownF4);
 
 }  // namespace lanxi

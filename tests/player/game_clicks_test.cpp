@@ -24,7 +24,7 @@ TEST(GameClicks, WithoutAGameWindowTheStartPointIsAScreenPoint) {
   EXPECT_EQ(f.Clicks(), (std::vector<ScreenPoint>{{647, 563}}));
 }
 
-TEST(GameClicks, ReshuffleClicksTwiceAroundCaptionThreeThenPressesF4) {
+TEST(GameClicks, ReshuffleClicksTwiceAroundCaptionThreeThenPressesItsOwnF4) {
   WatcherFixture f;
   std::int64_t threeAt = -1;
   std::size_t clicksAtThree = 0;
@@ -35,13 +35,18 @@ TEST(GameClicks, ReshuffleClicksTwiceAroundCaptionThreeThenPressesF4) {
     }
   });
 
-  TriggerReshuffle(f.os, f.gameWindow, f.controls);
+  std::int64_t toggledAt = -1;
+  f.ownF4.onToggle = [&] { toggledAt = f.clock.NowMs(); };
+
+  TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4);
 
   EXPECT_EQ(f.Clicks(), (std::vector<ScreenPoint>{{303 + 652, 226 + 199}, {303 + 441, 226 + 346}}));
   EXPECT_EQ(clicksAtThree, 1u);
   EXPECT_EQ(threeAt, 1050);
-  ASSERT_EQ(f.os.input.back().kind, fake::InputEvent::kKeyDown);
-  EXPECT_EQ(f.os.input.back().virtualKey, 115);
+  // The F4 is the player's own toggle, run inside the press's wait; no key goes out.
+  EXPECT_EQ(f.ownF4.presses, 1);
+  EXPECT_EQ(toggledAt, 1100);
+  EXPECT_EQ(f.KeyDowns(), 0);
   EXPECT_EQ(f.clock.NowMs(), 1150);
 }
 

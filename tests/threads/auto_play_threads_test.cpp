@@ -95,9 +95,9 @@ TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckB
   EXPECT_EQ(os.MaxLiveAreaReaders(), 1) << "two workers at once";
   std::printf(
       "[ figures  ] automatic mode: %d games won, %d pairs, %d reshuffle(s), %d worker cycles "
-      "(200 ms pauses), %d times \"游戏未进行\", %d F4 key-downs, %.1f s\n",
+      "(200 ms pauses), %d times \"游戏未进行\", %d own F4 toggles, %.1f s\n",
       Count(log, Type::kWon), Count(log, Type::kPair), Count(log, Type::kReshuffle),
-      os.WaitsOf(200), CaptionCount("游戏未进行"), os.KeyDowns(115), seconds);
+      os.WaitsOf(200), CaptionCount("游戏未进行"), program->ownTogglesPosted(), seconds);
 }
 
 TEST_F(LiveDesk, WithStopWhenClearedTheWorkerSwitchesTheModeOffItselfAndCanBeSwitchedOnAgain) {

@@ -50,6 +50,8 @@ class LiveProgram {
   GameWindowState& game() { return state_->game; }
   fake::LiveEventLoop& loop() { return loop_; }
   int HotkeyId() const { return hotkeyId_; }
+  // The player's own F4 toggles posted so far; before Close only.
+  int ownTogglesPosted() const { return control_->OwnTogglesPosted(); }
 
   // Every status caption as written, with the time since the program started.
   std::vector<Caption> Captions() const;
