@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "os/event_loop_win.h"
 #include "os/os_win.h"
 #include "tests/os/win_test_window.h"
@@ -66,6 +68,33 @@ TEST(UserMouseHook, TheProgramsOwnWarpsAndClicksAreNotTheUsers) {
   os.PumpingWait(2'000'000);  // late echoes of the warps come within this
   EXPECT_GT(hook.eventsSeen(), 0) << "the hook saw nothing: it would see no user either";
   EXPECT_EQ(reports, 0);
+}
+
+// The X server's own pointer motion (xdotool, started by Wine from its Unix path), which Wine
+// hands on as hardware input, is the user's.
+TEST(UserMouseHook, TheRealPointerIsTheUsers) {
+  WinOs os;
+  WinEventLoop loop;
+  TestWindow window(200, 150, 300, 200);  // Wine reports motion over its own windows only
+  int reports = 0;
+  UserMouseHook hook(loop, os.ownCursorMoves(), [&] { ++reports; });
+  os.SetCursorPos({230, 170});
+  std::wstring command = L"xdotool mousemove 380 260";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &info))
+      << "xdotool (tools/install-deps.sh) could not be started";
+  ::WaitForSingleObject(info.hProcess, 10000);
+  ::CloseHandle(info.hThread);
+  ::CloseHandle(info.hProcess);
+  for (int i = 0; i < 50 && reports == 0; ++i) os.PumpingWait(1'000'000);
+  EXPECT_GE(reports, 1);
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 380);
+  EXPECT_EQ(cursor.y, 260);
 }
 
 }  // namespace
