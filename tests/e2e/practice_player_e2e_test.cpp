@@ -177,7 +177,7 @@ TEST_F(PracticeAgainstPlayer, TheUsersMouseStopsTheRunUntilTheirF4) {
 
   // Over the game, away from any tile's click point, so that the hook hears of it.
   const WindowRect rect = game->Rect();
-  ASSERT_TRUE(MoveRealPointer({rect.left + 40, rect.top + 60})) << "xdotool did not run";
+  ASSERT_TRUE(MoveRealPointer({rect.left + 40, rect.top + 60})) << "xdotool did not move it";
   ASSERT_TRUE(MoveRealPointer({rect.left + 47, rect.top + 66}));
   ASSERT_TRUE(lanxi.CaptionBecomes("你动了鼠标，已停止，按F4继续", kStartTimeoutMs))
       << lanxi.Caption();

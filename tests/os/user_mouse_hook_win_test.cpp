@@ -86,9 +86,9 @@ TEST(UserMouseHook, TheRealPointerIsTheUsers) {
   ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE, 0,
                                nullptr, nullptr, &startup, &info))
       << "xdotool (tools/install-deps.sh) could not be started";
-  ::WaitForSingleObject(info.hProcess, 10000);
-  ::CloseHandle(info.hThread);
-  ::CloseHandle(info.hProcess);
+  // Wine hands back no usable handle of a Unix program: the hook's report is what is awaited.
+  if (info.hThread) ::CloseHandle(info.hThread);
+  if (info.hProcess) ::CloseHandle(info.hProcess);
   for (int i = 0; i < 50 && reports == 0; ++i) os.PumpingWait(1'000'000);
   EXPECT_GE(reports, 1);
   POINT cursor{};

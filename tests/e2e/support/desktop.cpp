@@ -171,8 +171,13 @@ bool MoveRealPointer(POINT screen) {
       Program::Launch(L"Z:\\usr\\bin\\xdotool",
                       L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
   if (!xdotool) return false;
-  const std::optional<DWORD> exitCode = xdotool->WaitForExit(10000);
-  return exitCode && *exitCode == 0;
+  // Wine gives no usable handle of a Unix program: the pointer arriving is the sign it ran.
+  return WaitUntil(
+      [&] {
+        POINT now{};
+        return ::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+      },
+      10000, 5);
 }
 
 void CloseByCloseBox(HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }
