@@ -5,7 +5,7 @@
 namespace lanxi {
 
 namespace {
-UserMouseHook* gHook = nullptr;  // the installed one; used on the event-loop thread only
+std::atomic<UserMouseHook*> gHook{nullptr};  // the installed one
 }  // namespace
 
 bool IsUserMouseInput(WPARAM message, const MSLLHOOKSTRUCT& event, const OwnCursorMoves& ownMoves,
@@ -29,30 +29,54 @@ bool IsUserMouseInput(WPARAM message, const MSLLHOOKSTRUCT& event, const OwnCurs
 UserMouseHook::UserMouseHook(EventLoop& loop, const OwnCursorMoves& ownMoves,
                              std::function<void()> onUserInput)
     : loop_(loop), ownMoves_(ownMoves), onUserInput_(std::move(onUserInput)) {
-  if (gHook) return;  // one at a time
-  hook_ = ::SetWindowsHookExW(WH_MOUSE_LL, &HookProc, ::GetModuleHandleW(nullptr), 0);
-  if (hook_) gHook = this;
+  UserMouseHook* none = nullptr;
+  if (!gHook.compare_exchange_strong(none, this)) return;  // one at a time
+  std::atomic<int> ready{0};                               // 1: installed, -1: not
+  thread_ = std::thread([this, &ready] { Serve(&ready); });
+  while (ready.load() == 0) std::this_thread::yield();
+  installed_ = ready.load() > 0;
+  if (!installed_) {
+    thread_.join();
+    gHook.store(nullptr);
+  }
 }
 
 UserMouseHook::~UserMouseHook() {
-  if (!hook_) return;
-  ::UnhookWindowsHookEx(hook_);
-  gHook = nullptr;
+  if (!installed_) return;
+  // Retried: the thread's queue may not exist for a moment after it answered.
+  while (!::PostThreadMessageW(threadId_, WM_QUIT, 0, 0)) ::Sleep(1);
+  thread_.join();
+  gHook.store(nullptr);
+}
+
+void UserMouseHook::Serve(std::atomic<int>* ready) {
+  threadId_ = ::GetCurrentThreadId();
+  MSG msg;
+  ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before anyone posts
+  const HHOOK hook = ::SetWindowsHookExW(WH_MOUSE_LL, &HookProc, ::GetModuleHandleW(nullptr), 0);
+  ready->store(hook ? 1 : -1);
+  if (!hook) return;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  ::UnhookWindowsHookEx(hook);
 }
 
 LRESULT CALLBACK UserMouseHook::HookProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && gHook) gHook->Seen(wParam, *reinterpret_cast<MSLLHOOKSTRUCT*>(lParam));
+  UserMouseHook* const self = gHook.load();
+  if (code == HC_ACTION && self) self->Seen(wParam, *reinterpret_cast<MSLLHOOKSTRUCT*>(lParam));
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void UserMouseHook::Seen(WPARAM message, const MSLLHOOKSTRUCT& event) {
-  ++eventsSeen_;
-  if (reportPending_ || !IsUserMouseInput(message, event, ownMoves_, ::GetTickCount())) return;
-  reportPending_ = true;
-  // The hook returns at once; the handler runs as the loop's next work. Posted work that
-  // finds the hook gone does nothing: the loop drops it once the window is destroyed.
+  eventsSeen_.fetch_add(1);
+  if (!IsUserMouseInput(message, event, ownMoves_, ::GetTickCount())) return;
+  if (reportPending_.exchange(true)) return;
+  // The hook returns at once; the handler runs as the loop's next work. The loop drops work
+  // posted after the window has gone, before this object goes.
   loop_.Post([this] {
-    reportPending_ = false;
+    reportPending_.store(false);
     if (onUserInput_) onUserInput_();
   });
 }

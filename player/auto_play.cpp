@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 #include "game/game_detection.h"
 #include "game/game_profile.h"
@@ -66,7 +67,16 @@ class AutoPlayer {
     PressOwnF4(os_, ownF4_);
     if (os_.ShutdownRequested()) return false;
     if (controls_.StatusCaption() == "已经开始自动点击") game_.SetNoPairCount(0);
+    bool handsOff = false;
     do {
+      if (ownF4_.UserTookOver()) {
+        handsOff = true;
+      } else if (std::exchange(handsOff, false) && controls_.Period(Control::时钟1) == 0) {
+        // The mouse is back through the mode switched off and on: the run the user stopped
+        // starts again. (After the user's own F4 it goes already.)
+        PressOwnF4(os_, ownF4_);
+        if (os_.ShutdownRequested()) return false;
+      }
       if (controls_.StatusCaption() == "1" && !ownF4_.UserTookOver()) {
         if (game_.NoPairCount() > 1 && !Reshuffle()) return false;
         game_.RefreshRect(os_);

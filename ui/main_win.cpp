@@ -64,7 +64,7 @@ int StartProgram(HINSTANCE instance, int showCommand) {
                     MB_OK | MB_ICONERROR);
       exitCode = 1;
     } else {
-      // The user's hand on the mouse stops a run; the hook lives on this, the loop's, thread.
+      // The user's hand on the mouse stops a run; the hook reports to this, the loop's, thread.
       UserMouseHook hands(loop, os.ownCursorMoves(), [&] { control.OnUserMouseInput(); });
       // Runs until the last program window (control or help window) has been destroyed.
       RunMessageLoop();

@@ -130,6 +130,37 @@ TEST_F(LiveDesk, WithStopWhenClearedTheWorkerSwitchesTheModeOffItselfAndCanBeSwi
   EXPECT_EQ(os.MaxLiveAreaReaders(), 1) << "two workers at once";
 }
 
+// The user's hand stops the mode's run and the mode waits, its own F4 left unpressed, until the
+// user switches it off and on again; moves just after switching it on do not count.
+TEST_F(LiveDesk, TheUsersHandMakesTheModeWaitUntilItIsSwitchedOffAndOn) {
+  AddGame({Layout::kPlayerClears, 21, {}});
+  game->StartInPlay();
+  StartLanxi("150");
+  const auto pairs = [&] { return Count(game->Log(), Type::kPair); };
+  program->ClickButton(Control::按钮4);
+  program->UserMouseInput();  // the hand that switched it on, still on the mouse
+  ASSERT_TRUE(LiveProgram::WaitUntil([&] { return pairs() >= 3; }, kDeadlineMs)) << Describe();
+  EXPECT_EQ(CaptionCount(std::string(kCaptionUserTookOver)), 0) << Describe();
+
+  // Past the grace: the hand counts.
+  ASSERT_TRUE(LiveProgram::WaitUntil([&] { return program->NowMs() > kHandsOffGraceMs + 500; },
+                                     kDeadlineMs));
+  program->UserMouseInput();
+  ASSERT_TRUE(program->WaitForCaption(std::string(kCaptionUserTookOver), kDeadlineMs))
+      << Describe();
+  const int stoppedAt = pairs();
+  const int ownToggles = program->ownTogglesPosted();
+  EXPECT_FALSE(LiveProgram::WaitUntil([&] { return pairs() > stoppedAt + 1; }, 1500))
+      << "pairs went on while the user had the mouse";
+  EXPECT_EQ(program->ownTogglesPosted(), ownToggles);
+  EXPECT_EQ(program->controls().StatusCaption(), kCaptionUserTookOver);
+
+  program->ClickButton(Control::按钮4);
+  program->ClickButton(Control::按钮4);
+  EXPECT_TRUE(LiveProgram::WaitUntil([&] { return pairs() > stoppedAt + 3; }, kDeadlineMs))
+      << Describe();
+}
+
 TEST_F(LiveDesk, SwitchingTheModeOnAndOffQuicklyLeavesOneWorkerAtMost) {
   // The game's window is there but not its process: every cycle is "未启动游戏" and a pause.
   AddGame({Layout::kSparse, 5, {}});

@@ -36,6 +36,8 @@ class LiveProgram {
   void ClickButton(Control button);  // 按钮4 (the automatic mode) and the other buttons
   void ClickCheckBox(Control box);
   void TypePace(const std::string& text);
+  // The user's hand on the mouse, as the hook reports it (posted to the window's thread).
+  void UserMouseInput();
   // Runs the work on the window's thread and waits for it.
   void RunOnLoop(const std::function<void()>& work);
 
