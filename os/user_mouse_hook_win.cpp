@@ -9,10 +9,11 @@ std::atomic<UserMouseHook*> gHook{nullptr};  // the installed one
 }  // namespace
 
 bool IsUserMouseInput(WPARAM message, const MSLLHOOKSTRUCT& event, const OwnCursorMoves& ownMoves,
-                      DWORD nowTick) {
+                      DWORD nowTick, POINT previous) {
   if (event.flags & (LLMHF_INJECTED | LLMHF_LOWER_IL_INJECTED)) return false;
   switch (message) {
     case WM_MOUSEMOVE:
+      if (event.pt.x == previous.x && event.pt.y == previous.y) return false;
       return !ownMoves.IsOwn(ScreenPoint{event.pt.x, event.pt.y}, nowTick);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -51,6 +52,7 @@ UserMouseHook::~UserMouseHook() {
 
 void UserMouseHook::Serve(std::atomic<int>* ready) {
   threadId_ = ::GetCurrentThreadId();
+  ::GetCursorPos(&last_);
   MSG msg;
   ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before anyone posts
   const HHOOK hook = ::SetWindowsHookExW(WH_MOUSE_LL, &HookProc, ::GetModuleHandleW(nullptr), 0);
@@ -71,7 +73,8 @@ LRESULT CALLBACK UserMouseHook::HookProc(int code, WPARAM wParam, LPARAM lParam)
 
 void UserMouseHook::Seen(WPARAM message, const MSLLHOOKSTRUCT& event) {
   eventsSeen_.fetch_add(1);
-  if (!IsUserMouseInput(message, event, ownMoves_, ::GetTickCount())) return;
+  const POINT previous = std::exchange(last_, event.pt);
+  if (!IsUserMouseInput(message, event, ownMoves_, ::GetTickCount(), previous)) return;
   if (reportPending_.exchange(true)) return;
   // The hook returns at once; the handler runs as the loop's next work. The loop drops work
   // posted after the window has gone, before this object goes.

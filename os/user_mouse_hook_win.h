@@ -45,14 +45,16 @@ class UserMouseHook {
   DWORD threadId_ = 0;
   std::thread thread_;
   std::atomic<bool> reportPending_{false};
+  POINT last_{};  // where the last event seen put the pointer; the hook's thread only
   std::atomic<int> eventsSeen_{0};
 };
 
-// Whether a low-level mouse event is the user's: not injected (SendInput), and not a move onto
-// a point this program put the cursor on within the last second (SetCursorPos comes back
-// without the injected flag). Wheel turns count as the user's; the button releases and other
-// events that follow a press do not on their own.
+// Whether a low-level mouse event is the user's: not injected (SendInput), and for a move, not
+// onto a point this program put the cursor on within the last second (SetCursorPos comes back
+// without the injected flag) nor onto `previous`, where the pointer already was (Wine reports
+// one when a window comes up under the pointer). Wheel turns count as the user's; the button
+// releases and other events that follow a press do not on their own.
 bool IsUserMouseInput(WPARAM message, const MSLLHOOKSTRUCT& event, const OwnCursorMoves& ownMoves,
-                      DWORD nowTick);
+                      DWORD nowTick, POINT previous);
 
 }  // namespace lanxi

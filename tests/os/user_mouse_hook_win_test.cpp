@@ -43,8 +43,12 @@ TEST(UserMouseHook, TellsTheUsersMouseFromTheProgramsOwnInput) {
       {"a wheel turn", WM_MOUSEWHEEL, Event(1, 1, 0), 0, true},
       {"a release alone", WM_LBUTTONUP, Event(1, 1, 0), 0, false},
   };
+  const POINT previous{900, 900};
   for (const Case& c : cases)
-    EXPECT_EQ(IsUserMouseInput(c.message, c.event, own, c.now), c.user) << c.what;
+    EXPECT_EQ(IsUserMouseInput(c.message, c.event, own, c.now, previous), c.user) << c.what;
+  // A window that comes up under the pointer brings a move to where it already was.
+  EXPECT_FALSE(IsUserMouseInput(WM_MOUSEMOVE, Event(900, 900, 0), own, 0, previous));
+  EXPECT_TRUE(IsUserMouseInput(WM_LBUTTONDOWN, Event(900, 900, 0), own, 0, previous));
 }
 
 // The program's own warps and clicks reach the hook (flags 0 for the warp, the injected flag for
