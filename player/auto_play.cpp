@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "game/game_detection.h"
-#include "game/game_profile.h"
 #include "game/screen_probes.h"
 #include "input/input_primitives.h"
 #include "player/game_clicks.h"

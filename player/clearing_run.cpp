@@ -6,8 +6,6 @@
 #include "base/text_conversions.h"
 #include "board/board_capture.h"
 #include "board/cell_reads.h"
-#include "game/game_profile.h"
-#include "input/input_primitives.h"
 #include "player/clearing_tick.h"
 #include "player/pace_controls.h"
 
