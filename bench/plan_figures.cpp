@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
-#include <ctime>
 
 #include "practice/layouts.h"
 #include "solver/board_plan.h"
