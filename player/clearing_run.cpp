@@ -77,7 +77,11 @@ bool ClearingRun::PlannedStep() {
 }
 
 void ClearingRun::Click(const TilePair& pair) {
-  ClickTilePair(os_, state_.game, pair.first, pair.second);
+  if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second);
+      block != ClickBlock::kNone) {
+    OnBlocked(block);
+    return;
+  }
   state_.grid.At(pair.first).kind = 0;  // the sample stays until the next analysis
   state_.grid.At(pair.second).kind = 0;
   pending_ = PendingPair{pair, NowMs()};
@@ -124,6 +128,16 @@ void ClearingRun::Stop() {
   controls.SetPeriod(Control::时钟1, 0);
 }
 
+void ClearingRun::OnBlocked(ClickBlock block) {
+  if (block == ClickBlock::kGameMoved) {
+    // The next tick goes on from the board at the window's new place.
+    ReadBoard();
+    FollowGameRect();
+    return;
+  }
+  StopFor(block);
+}
+
 void ClearingRun::StopFor(ClickBlock block) {
   ControlModel& controls = state_.controls;
   SetPaceControlsEnabled(controls, true);
@@ -155,14 +169,8 @@ void ClearingRun::Tick() {
   };
   const TickOutcome outcome =
       EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh);
-  if (outcome.blocked == ClickBlock::kGameMoved) {
-    // The next tick goes on from the board at the window's new place.
-    ReadBoard();
-    FollowGameRect();
-    return;
-  }
   if (outcome.blocked != ClickBlock::kNone) {
-    StopFor(outcome.blocked);
+    OnBlocked(outcome.blocked);
     return;
   }
   if (!outcome.clicked) return;

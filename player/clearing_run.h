@@ -72,6 +72,8 @@ class ClearingRun {
   void Stop();
   // Stops the run because its clicks would not reach the game; the caption says why.
   void StopFor(ClickBlock block);
+  // A pair kept from the game: a moved window is read again, anything else stops the run.
+  void OnBlocked(ClickBlock block);
   // Capture and analysis as F4 makes them; the places that another window covers are left
   // unknown (kCoveredKind). The rectangle follows the window.
   void ReadBoard();

@@ -551,20 +551,24 @@ TEST(ClearingRun, StopsWithoutAClickOnceItsClicksWouldMissTheGame) {
       {"the game hidden", [](Desk& d) { d.os.Window(d.game).visible = false; }, "游戏窗口未显示"},
       {"the game closed", [](Desk& d) { d.os.RemoveWindow(d.game); }, "找不到游戏窗口"},
   };
-  for (const Case& c : cases) {
-    Desk d;
-    d.AddGame(PairRows(2));
-    d.window.OnCreated();
-    d.PressF4();
-    d.clock.AdvanceMs(1000);
-    ASSERT_EQ(ButtonPoints(d.os).size(), 2u) << c.name;  // one pair
-    c.happen(d);
-    const std::size_t before = d.os.input.size();
-    d.clock.AdvanceMs(3000);  // ticks and the re-press's period
-    EXPECT_TRUE(ButtonPoints(d.os, before).empty()) << c.name;
-    EXPECT_EQ(d.controls.StatusCaption(), c.caption) << c.name;
-    EXPECT_EQ(d.controls.Period(Control::时钟1), 0) << c.name;
-    EXPECT_TRUE(d.PaceControlsEnabled(true)) << c.name;
+  for (bool planning : {false, true}) {  // the first-pair order and the planned order alike
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (planning ? ", planned" : ""));
+      Desk d;
+      if (planning) d.window.TogglePlanBoards();
+      d.AddGame(PairRows(2));
+      d.window.OnCreated();
+      d.PressF4();
+      d.clock.AdvanceMs(1000);
+      ASSERT_EQ(ButtonPoints(d.os).size(), 2u);  // one pair
+      c.happen(d);
+      const std::size_t before = d.os.input.size();
+      d.clock.AdvanceMs(3000);  // ticks and the re-press's period
+      EXPECT_TRUE(ButtonPoints(d.os, before).empty());
+      EXPECT_EQ(d.controls.StatusCaption(), c.caption);
+      EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+      EXPECT_TRUE(d.PaceControlsEnabled(true));
+    }
   }
 }
 
