@@ -167,8 +167,9 @@ void ClearingRun::Tick() {
     FollowGameRect();
     return true;
   };
+  const auto runGoesOn = [this] { return state_.controls.Period(Control::时钟1) > 0; };
   const TickOutcome outcome =
-      EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh);
+      EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh, runGoesOn);
   if (outcome.blocked != ClickBlock::kNone) {
     OnBlocked(outcome.blocked);
     return;

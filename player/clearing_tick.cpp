@@ -23,7 +23,7 @@ void ReportNoPair(GameWindowState& game, ControlModel& controls) {
 }  // namespace
 
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
-                            const BoardRefresh& refresh) {
+                            const BoardRefresh& refresh, const RunGoesOn& runGoesOn) {
   PairSearch search = FindFirstPair(grid);
   int blockedWalks = search.blockedWalks;
   // Only a board read afresh may say that no pair is left: the model runs ahead of a game
@@ -36,7 +36,8 @@ TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel
   // thousands of times in one crowded tick, each time faulting every page back in.
   if (blockedWalks > 0 || !search.pair) os.TrimWorkingSet();
   if (!search.pair) {
-    ReportNoPair(game, controls);
+    // The search and the fresh read take a while: a stop in the meantime has the last word.
+    if (!runGoesOn || runGoesOn()) ReportNoPair(game, controls);
     return {};
   }
   const ClickBlock blocked = ClickTilePair(os, game, search.pair->first, search.pair->second);

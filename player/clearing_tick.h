@@ -17,6 +17,9 @@ namespace lanxi {
 // Called before a no-pair report: reads the board afresh and gives true, or gives false when
 // the board model is fresh already (then its answer stands).
 using BoardRefresh = std::function<bool()>;
+// Asked right before a no-pair report: false when the run was stopped meanwhile by another
+// thread (the automatic mode at the end of a game), whose captions then stand.
+using RunGoesOn = std::function<bool()>;
 
 struct TickOutcome {
   std::optional<TilePair> clicked;         // none: no pair, or its clicks were not made
@@ -26,6 +29,7 @@ struct TickOutcome {
 // The pair it clicked; none after a no-pair report, or with the reason when the pair's
 // clicks would not have reached the game (the board model is left as it was).
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
-                            const BoardRefresh& refresh = nullptr);
+                            const BoardRefresh& refresh = nullptr,
+                            const RunGoesOn& runGoesOn = nullptr);
 
 }  // namespace lanxi
