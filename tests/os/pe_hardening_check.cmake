@@ -69,8 +69,10 @@ if(RELEASE)
 endif()
 
 if(problems)
-  list(JOIN problems ", " text)
-  message(FATAL_ERROR "${EXE}: ${text}")
+  # One indented line per problem: CMake leaves indented lines as they are, where it would
+  # re-wrap a long sentence at a width that depends on the path's length.
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "${EXE}:\n  ${text}")
 endif()
 math(EXPR shown "${dll}" OUTPUT_FORMAT HEXADECIMAL)
 message(STATUS "${EXE}: DllCharacteristics ${shown}, ${relocSize} bytes of relocations")
