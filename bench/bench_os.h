@@ -26,6 +26,7 @@ class NullOs final : public Os {
     return flags.size();
   }
   void SendKeyDown(std::uint16_t, bool) override {}
+  void SendKeyUp(std::uint16_t, bool) override {}
   void FocusWindow(WindowHandle) override {}
   std::uint32_t DoubleClickTime() override { return 500; }
   std::optional<std::vector<ProcessEntry>> ListProcesses() override { return std::nullopt; }

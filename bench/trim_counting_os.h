@@ -31,6 +31,7 @@ class TrimCountingOs final : public Os {
     return inner_.SendMouseButtons(flags, at);
   }
   void SendKeyDown(std::uint16_t key, bool extended) override { inner_.SendKeyDown(key, extended); }
+  void SendKeyUp(std::uint16_t key, bool extended) override { inner_.SendKeyUp(key, extended); }
   void FocusWindow(WindowHandle w) override { inner_.FocusWindow(w); }
   std::uint32_t DoubleClickTime() override { return inner_.DoubleClickTime(); }
   std::optional<std::vector<ProcessEntry>> ListProcesses() override {

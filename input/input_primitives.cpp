@@ -91,7 +91,9 @@ void PressKey(Os& os, WindowHandle window, std::uint32_t virtualKey, bool extend
     os.FocusWindow(window);
     PumpingWait(os, 50);
   }
-  os.SendKeyDown(static_cast<std::uint16_t>(virtualKey & 0xFFFF), extended);
+  const auto key = static_cast<std::uint16_t>(virtualKey & 0xFFFF);
+  os.SendKeyDown(key, extended);
+  os.SendKeyUp(key, extended);  // a key left logically held would change what the user types
   PumpingWait(os, 50);
 }
 

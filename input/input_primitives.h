@@ -1,4 +1,4 @@
-// Waits that keep window events flowing, the F4 key-down, and cursor and button input.
+// Waits that keep window events flowing, key presses, and cursor and button input.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@ namespace lanxi {
 
 // count units (0 ms, 1 us, 2 s, 3 min, 4 h, 5 days; other codes count as ms); count < 1: none.
 void PumpingWait(Os& os, std::int32_t count, std::int32_t unit = 0);
+// A key-down and its key-up, then a 50 ms wait that serves events.
 void PressKey(Os& os, WindowHandle window, std::uint32_t virtualKey, bool extended = false);
 // Puts the cursor there and remembers the point for MouseButtonAction.
 void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::int32_t y);

@@ -100,6 +100,8 @@ class Os {
   // One key-down (never a key-up) of a virtual key, with its scan code and the current
   // tick count filled in as the system's keyboard input record wants them.
   virtual void SendKeyDown(std::uint16_t virtualKey, bool extended) = 0;
+  // The matching key-up, so that no key is left logically held.
+  virtual void SendKeyUp(std::uint16_t virtualKey, bool extended) = 0;
   // Give the keyboard focus to a window of another thread (attach input, focus, detach).
   virtual void FocusWindow(WindowHandle window) = 0;
   virtual std::uint32_t DoubleClickTime() = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "image/snapshot_bmp.h"
 #include "os/win_text.h"
@@ -23,10 +24,12 @@ struct DpiFunctions {
   using SetThreadContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
   using ThreadContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)();
   using ContextsEqualFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+  using LogicalToPhysicalFn = BOOL(WINAPI*)(HWND, LPPOINT);
   WindowContextFn windowContext = nullptr;
   SetThreadContextFn setThreadContext = nullptr;
   ThreadContextFn threadContext = nullptr;
   ContextsEqualFn contextsEqual = nullptr;
+  LogicalToPhysicalFn logicalToPhysical = nullptr;  // Windows 8.1 and later
 
   DpiFunctions() {
     if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll")) {
@@ -38,6 +41,8 @@ struct DpiFunctions {
           reinterpret_cast<void (*)()>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
       contextsEqual = reinterpret_cast<ContextsEqualFn>(
           reinterpret_cast<void (*)()>(::GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+      logicalToPhysical = reinterpret_cast<LogicalToPhysicalFn>(reinterpret_cast<void (*)()>(
+          ::GetProcAddress(user32, "LogicalToPhysicalPointForPerMonitorDPI")));
     }
   }
 };
@@ -52,6 +57,9 @@ std::uintptr_t ThreadDpiContext() {
   const DpiFunctions& dpi = Dpi();
   return dpi.threadContext ? reinterpret_cast<std::uintptr_t>(dpi.threadContext()) : 0;
 }
+
+// The windows whose DPI context this thread has entered, innermost last (null: none taken).
+thread_local std::vector<HWND> tScopeWindows;
 
 bool SameDpiContext(std::uintptr_t a, std::uintptr_t b) {
   const DpiFunctions& dpi = Dpi();
@@ -323,11 +331,16 @@ Bytes WinOs::SnapshotWindow(WindowHandle window) {
 
 std::unique_ptr<AreaReader> WinOs::NewAreaReader() { return std::make_unique<WinAreaReader>(); }
 
-void WinOs::SetCursorPos(ScreenPoint point) { ::SetCursorPos(point.x, point.y); }
+void WinOs::SetCursorPos(ScreenPoint point) {
+  RecordOwnMove(point);  // before the warp, which the hook may see at once
+  ::SetCursorPos(point.x, point.y);
+}
 
 std::size_t WinOs::SendMouseButtons(std::span<const std::uint32_t> flags,
                                     std::optional<ScreenPoint> at) {
   if (flags.empty()) return 0;
+  // The events move the cursor too; that move may come back to the hook without its flag.
+  if (at) RecordOwnMove(*at);
   std::vector<INPUT> inputs(flags.size());
   LONG dx = 0;
   LONG dy = 0;
@@ -353,15 +366,41 @@ std::size_t WinOs::SendMouseButtons(std::span<const std::uint32_t> flags,
   return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void WinOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {
+void WinOs::RecordOwnMove(ScreenPoint point) {
+  // The hook sees physical pixels; inside a DPI-unaware game's scope the point is in the game's
+  // own pixels, which the system stretches on a scaled monitor. The point as given is kept too:
+  // where the system does not stretch the window after all (Wine), that is where it lands.
+  const std::uint32_t now = ::GetTickCount();
+  ownMoves_.Record(point, now);
+  const DpiFunctions& dpi = Dpi();
+  if (!tScopeWindows.empty() && tScopeWindows.back() && dpi.logicalToPhysical) {
+    POINT physical{point.x, point.y};
+    if (dpi.logicalToPhysical(tScopeWindows.back(), &physical) &&
+        (physical.x != point.x || physical.y != point.y)) {
+      ownMoves_.Record(ScreenPoint{physical.x, physical.y}, now);
+    }
+  }
+}
+
+namespace {
+void SendKey(std::uint16_t virtualKey, bool extended, DWORD flags) {
   INPUT in{};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = virtualKey;
   in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = extended ? KEYEVENTF_EXTENDEDKEY : 0;
+  in.ki.dwFlags = flags | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
   in.ki.time = ::GetTickCount();
   in.ki.dwExtraInfo = 0;
   ::SendInput(1, &in, sizeof(INPUT));
+}
+}  // namespace
+
+void WinOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {
+  SendKey(virtualKey, extended, 0);
+}
+
+void WinOs::SendKeyUp(std::uint16_t virtualKey, bool extended) {
+  SendKey(virtualKey, extended, KEYEVENTF_KEYUP);
 }
 
 void WinOs::FocusWindow(WindowHandle window) {
@@ -376,15 +415,19 @@ std::uint32_t WinOs::DoubleClickTime() { return ::GetDoubleClickTime(); }
 
 std::uintptr_t WinOs::EnterDpiContextOf(WindowHandle window) {
   const DpiFunctions& dpi = Dpi();
+  tScopeWindows.push_back(nullptr);  // popped by RestoreDpiContext, which every scope calls
   if (window == 0 || !dpi.windowContext || !dpi.setThreadContext) return 0;
   const DPI_AWARENESS_CONTEXT context = dpi.windowContext(ToHwnd(window));
   if (!context) return 0;  // not a window (any more)
   // A null result means the context was refused and the thread's own stays in force.
-  return reinterpret_cast<std::uintptr_t>(dpi.setThreadContext(context));
+  const auto previous = reinterpret_cast<std::uintptr_t>(dpi.setThreadContext(context));
+  if (previous != 0) tScopeWindows.back() = ToHwnd(window);
+  return previous;
 }
 
 void WinOs::RestoreDpiContext(std::uintptr_t previous) {
   const DpiFunctions& dpi = Dpi();
+  if (!tScopeWindows.empty()) tScopeWindows.pop_back();
   if (previous == 0 || !dpi.setThreadContext) return;
   dpi.setThreadContext(reinterpret_cast<DPI_AWARENESS_CONTEXT>(previous));
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "os/os.h"
+#include "os/own_cursor_moves.h"
 #include "os/win_handles.h"
 
 namespace lanxi {
@@ -39,6 +40,7 @@ class WinOs final : public Os {
   std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
                                std::optional<ScreenPoint> at) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
+  void SendKeyUp(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override;
 
@@ -60,14 +62,20 @@ class WinOs final : public Os {
   // the wait, up to deadlineMicros (NowMicros), into a plain sleep: the wait always ends.
   bool WaitServingMessages(HANDLE timer, std::int64_t deadlineMicros);
 
+  // Where this program has put the cursor lately, for telling the user's moves from its own.
+  const OwnCursorMoves& ownCursorMoves() const { return ownMoves_; }
+
  private:
   // Used when the waitable timer or the wait itself fails: the rest of the wait as a plain
   // sleep that still ends at a shut-down request.
   bool SleepUntil(std::int64_t deadlineMicros);
+  // Notes a point this program puts the cursor on, in the physical pixels the hook reports.
+  void RecordOwnMove(ScreenPoint point);
 
   UniqueHandle shutdownEvent_;  // manual reset: once set, every wait ends at once
   std::atomic<bool> shutdown_{false};
   LARGE_INTEGER frequency_{};
+  OwnCursorMoves ownMoves_;
 };
 
 }  // namespace lanxi

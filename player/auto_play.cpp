@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "game/game_detection.h"
-#include "game/game_profile.h"
 #include "game/screen_probes.h"
 #include "input/input_primitives.h"
 #include "player/click_block_captions.h"
@@ -25,8 +24,14 @@ constexpr int kWatchPauseMs = 30;
 // One worker's view of the game and the controls.
 class AutoPlayer {
  public:
-  AutoPlayer(Os& os, GameWindowState& game, ControlModel& controls, std::function<void()> stepAside)
-      : os_(os), game_(game), controls_(controls), probes_(os), stepAside_(std::move(stepAside)) {}
+  AutoPlayer(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4,
+             std::function<void()> stepAside)
+      : os_(os),
+        game_(game),
+        controls_(controls),
+        ownF4_(ownF4),
+        probes_(os),
+        stepAside_(std::move(stepAside)) {}
 
   void Run() {
     do {
@@ -40,6 +45,8 @@ class AutoPlayer {
  private:
   // One cycle up to the end-of-cycle pause; false when the worker is to end at once.
   bool Cycle() {
+    // The user has the mouse: no start click, no F4, no caption of ours over theirs.
+    if (ownF4_.UserTookOver()) return true;
     if (DetectGame(os_, game_) == 0) {
       controls_.SetStatusCaption("未启动游戏");
       return true;
@@ -69,11 +76,20 @@ class AutoPlayer {
 
   // A game in progress: start a run and watch it until the game leaves that state.
   bool PlayGame() {
-    PressKey(os_, 0, kVirtualKeyF4);
+    PressOwnF4(os_, ownF4_);
     if (os_.ShutdownRequested()) return false;
     if (controls_.StatusCaption() == "已经开始自动点击") game_.SetNoPairCount(0);
+    bool handsOff = false;
     do {
-      if (controls_.StatusCaption() == "1") {
+      if (ownF4_.UserTookOver()) {
+        handsOff = true;
+      } else if (std::exchange(handsOff, false) && controls_.Period(Control::时钟1) == 0) {
+        // The mouse is back through the mode switched off and on: the run the user stopped
+        // starts again. (After the user's own F4 it goes already.)
+        PressOwnF4(os_, ownF4_);
+        if (os_.ShutdownRequested()) return false;
+      }
+      if (controls_.StatusCaption() == "1" && !ownF4_.UserTookOver()) {
         if (game_.NoPairCount() > 1 && !Reshuffle()) return false;
         game_.RefreshRect(os_);
         if (!Wait(200)) return false;
@@ -99,13 +115,15 @@ class AutoPlayer {
     game_.SetNoPairCount(0);
     controls_.SetStatusCaption("等待重组");
     if (!Wait(500)) return false;
+    if (ownF4_.UserTookOver()) return true;
     controls_.SetStatusCaption("2");
     if (!Wait(2000)) return false;
+    if (ownF4_.UserTookOver()) return true;
     // Two ticks without a pair can come from a board the game has not caught up with yet: its
     // last pairs still queued, the game won during these waits. Then there is nothing to
     // reshuffle, and the clicks and the F4 would land on the won or the ready screen.
     if (!probes_.InProgressScreen(game_.Window())) return true;
-    if (const ClickBlock block = TriggerReshuffle(os_, game_.Window(), controls_);
+    if (const ClickBlock block = TriggerReshuffle(os_, game_.Window(), controls_, ownF4_);
         block != ClickBlock::kNone) {
       controls_.SetStatusCaption(std::string(ClickBlockCaption(block)));
     }
@@ -127,21 +145,24 @@ class AutoPlayer {
   Os& os_;
   GameWindowState& game_;
   ControlModel& controls_;
+  OwnF4& ownF4_;
   ScreenProbes probes_;
   std::function<void()> stepAside_;
 };
 
 }  // namespace
 
-void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls,
+void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4,
                   const std::function<void()>& stepAside) {
-  AutoPlayer(os, game, controls, stepAside).Run();
+  AutoPlayer(os, game, controls, ownF4, stepAside).Run();
 }
 
-AutoPlaySwitch::AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& controls)
-    : os_(os), game_(game), controls_(controls) {}
+AutoPlaySwitch::AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4)
+    : os_(os), game_(game), controls_(controls), ownF4_(ownF4) {}
 
 AutoPlaySwitch::~AutoPlaySwitch() { StopAndJoin(); }
+
+bool AutoPlaySwitch::ModeOn() const { return controls_.Text(Control::按钮4) == kModeOn; }
 
 void AutoPlaySwitch::ToggleAutoPlay() {
   if (controls_.Text(Control::按钮4) == kModeOff) {
@@ -167,7 +188,7 @@ void AutoPlaySwitch::StartWorker() {
   try {
     worker_ = std::thread([this] {
       for (;;) {
-        AutoPlayLoop(os_, game_, controls_, stepAside_);
+        AutoPlayLoop(os_, game_, controls_, ownF4_, stepAside_);
         std::lock_guard lock(mutex_);
         const bool again =
             restart_ && !os_.ShutdownRequested() && controls_.Text(Control::按钮4) == kModeOn;

@@ -11,18 +11,20 @@
 #include "game/game_window.h"
 #include "os/os.h"
 #include "player/control_model.h"
+#include "player/own_f4.h"
 
 namespace lanxi {
 
-// The worker's body: cycles while 按钮4 reads "停止" and no shut-down is requested.
+// The worker's body: cycles while 按钮4 reads "停止" and no shut-down is requested. Its F4
+// presses go through ownF4; while the user has taken over it waits and touches nothing.
 // stepAside, when given, runs before each click on the ready screen's start point.
-void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls,
+void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4,
                   const std::function<void()>& stepAside = nullptr);
 
 // 按钮4's switch and the one worker thread behind it.
 class AutoPlaySwitch {
  public:
-  AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& controls);
+  AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4);
   ~AutoPlaySwitch();
 
   // The click handler of 按钮4, on the event-loop thread.
@@ -33,6 +35,8 @@ class AutoPlaySwitch {
   void StopAndJoin(const std::function<void()>& serveMessages = nullptr);
 
   bool WorkerRunning() const { return running_.load(); }
+  // Whether 按钮4 reads "停止": the mode is switched on.
+  bool ModeOn() const;
 
   // What the worker calls (on its own thread) before it starts a game; set before the first
   // worker starts.
@@ -44,6 +48,7 @@ class AutoPlaySwitch {
   Os& os_;
   GameWindowState& game_;
   ControlModel& controls_;
+  OwnF4& ownF4_;
   std::thread worker_;
   std::mutex mutex_;  // orders the switch's writes against the worker's decision to end
   std::atomic<bool> running_{false};

@@ -145,6 +145,14 @@ void ClearingRun::StopFor(ClickBlock block) {
   controls.SetPeriod(Control::时钟1, 0);
 }
 
+void ClearingRun::StopForUser() {
+  ControlModel& controls = state_.controls;
+  controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
+  SetPaceControlsEnabled(controls, true);
+  controls.SetStatusCaption(std::string(kCaptionUserTookOver));
+  pending_.reset();
+}
+
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
@@ -217,9 +225,10 @@ bool ClearingRun::PendingPairSettled() {
 void ClearingRun::PeriodicRePress() {
   ControlModel& controls = state_.controls;
   controls.SetText(Control::透明标签2, IntegerText(controls.Period(Control::时钟1)));
-  if (controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2)) {
-    // Serves events while it waits, so the hotkey's handler normally runs inside this tick.
-    PressKey(os_, 0, kVirtualKeyF4);
+  if (controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2) &&
+      !ownF4_.UserTookOver()) {
+    // Serves events while it waits, so the toggle runs inside this tick.
+    PressOwnF4(os_, ownF4_);
   }
 }
 

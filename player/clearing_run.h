@@ -11,6 +11,7 @@
 
 #include "input/click_guard.h"
 #include "os/os.h"
+#include "player/own_f4.h"
 #include "player/plan_worker.h"
 #include "player/program_state.h"
 #include "solver/pair_finder.h"
@@ -20,6 +21,8 @@ namespace lanxi {
 // Status captions that the hotkey handler writes and others compare with.
 inline constexpr std::string_view kCaptionRunStarted = "已经开始自动点击";
 inline constexpr std::string_view kCaptionRunStopped = "已结束当前点击";
+// The user moved the mouse or pressed a button during a run: it stays stopped until their F4.
+inline constexpr std::string_view kCaptionUserTookOver = "你动了鼠标，已停止，按F4继续";
 
 // How long a clicked pair may stay on screen before the board is read again, in ms: twice the
 // slowest removal seen so far in this program run, within these bounds.
@@ -54,8 +57,13 @@ struct PlanSetup {
 // or past its end, the ticks go on in the first-pair order.
 class ClearingRun {
  public:
-  ClearingRun(ProgramState& state, Os& os, PlanSetup plans = {})
-      : state_(state), os_(os), planner_(std::move(plans.worker)), planWaitMs_(plans.waitMs) {}
+  // ownF4 carries the periodic re-press's F4 and says whether the user has taken over.
+  ClearingRun(ProgramState& state, Os& os, OwnF4& ownF4, PlanSetup plans = {})
+      : state_(state),
+        os_(os),
+        ownF4_(ownF4),
+        planner_(std::move(plans.worker)),
+        planWaitMs_(plans.waitMs) {}
 
   // F4 (标签1's notification): every notification re-reads the board, a stop as well as a
   // start; only the hotkey's own id then toggles the run.
@@ -63,6 +71,8 @@ class ClearingRun {
   void Tick();             // 时钟1
   void PeriodicRePress();  // 时钟2
   void RandomPaceTick();   // 时钟3
+  // The user's hand on the mouse: the run stops as an F4 stop leaves it, with its own caption.
+  void StopForUser();
 
   // The grace in force, in ms.
   std::int64_t GraceMs() const;
@@ -95,6 +105,7 @@ class ClearingRun {
 
   ProgramState& state_;
   Os& os_;
+  OwnF4& ownF4_;
   // The pseudo-random sequence of the random pace; every program run starts it at 1.
   std::uint32_t randomState_ = 1;
   std::unique_ptr<AreaReader> reader_;  // made on first use, on the event-loop thread

@@ -30,8 +30,8 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
       os_(os),
       loop_(loop),
       services_(services),
-      run_(state, os, std::move(plans)),
-      autoPlay_(os, state.game, state.controls) {
+      run_(state, os, *this, std::move(plans)),
+      autoPlay_(os, state.game, state.controls, *this) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   for (Control timer : kTimers) ApplyTimerPeriod(timer);
   // The worker starts games from its own thread; the window is moved on its own.
@@ -47,9 +47,41 @@ ControlWindow::~ControlWindow() {
   state_.controls.SetObserver(nullptr);
   for (Control timer : kTimers)
     if (armedPeriod_[Slot(timer)] != 0) loop_.SetTimer(TimerId(timer), 0, nullptr);
+  if (retryingHotkey_) loop_.SetTimer(kHotkeyRetryTimerId, 0, nullptr);
 }
 
-void ControlWindow::ToggleAutoPlay() { autoPlay_.ToggleAutoPlay(); }
+void ControlWindow::ToggleAutoPlay() {
+  if (!autoPlay_.ModeOn()) {
+    // Switching the mode on hands the mouse back to the player.
+    userTookOver_.store(false);
+    handsOffUntilMicros_ = os_.NowMicros() + kHandsOffGraceMs * 1000;
+  }
+  autoPlay_.ToggleAutoPlay();
+}
+
+void ControlWindow::OnUserMouseInput() {
+  if (userTookOver_.load() || os_.NowMicros() < handsOffUntilMicros_) return;
+  const ControlModel& controls = state_.controls;
+  const bool running = controls.Period(Control::时钟1) > 0;
+  // 防止断链 would start a stopped run again within its period.
+  const bool restarting =
+      controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2);
+  if (!running && !restarting && !autoPlay_.ModeOn()) return;
+  userTookOver_.store(true);
+  run_.StopForUser();
+}
+
+void ControlWindow::PostToggle() {
+  ownTogglesPosted_.fetch_add(1);
+  loop_.Post([this, alive = std::weak_ptr<int>(alive_)] {
+    if (alive.lock()) OwnToggle();
+  });
+}
+
+void ControlWindow::OwnToggle() {
+  if (userTookOver_.load()) return;
+  ToggleRun(true);
+}
 
 bool ControlWindow::TogglePlanBoards() {
   state_.planBoards = !state_.planBoards;
@@ -119,18 +151,42 @@ void ControlWindow::OnCreated() {
         return services_.RegisterHotKey(id, modifiers, virtualKey);
       },
       window_, receiver_, 0, kVirtualKeyF4);
+  if (hotkeyId_ != 0) return;
+  // Another program holds F4: say so, and try again until it lets the key go.
+  state_.controls.SetStatusCaption(std::string(kCaptionF4Taken));
+  state_.controls.SetText(Control::状态条1, std::string(kStatusF4Taken));
+  retryingHotkey_ = true;
+  loop_.SetTimer(kHotkeyRetryTimerId, kHotkeyRetryMs, [this] { RetryHotkeyRegistration(); });
+}
+
+void ControlWindow::RetryHotkeyRegistration() {
+  // The same id as the first attempt: the window forwards the ids given so far.
+  const int id = hotkeys_.lastId;
+  if (!services_.RegisterHotKey(id, MapHotkeyModifiers(0), kVirtualKeyF4)) return;
+  hotkeyId_ = id;
+  retryingHotkey_ = false;
+  loop_.SetTimer(kHotkeyRetryTimerId, 0, nullptr);
+  state_.controls.SetText(Control::状态条1, "");
+  if (state_.controls.StatusCaption() == kCaptionF4Taken)
+    state_.controls.SetStatusCaption(std::string(kCaptionF4Ready));
 }
 
 int ControlWindow::ToggleClearingRun(int first, int /*second*/) {
   const bool isHotkey = first == hotkeyId_;
+  // The user's own F4 gives the mouse back to the player.
+  if (isHotkey && hotkeyId_ != 0) userTookOver_.store(false);
+  ToggleRun(isHotkey);
+  return 0;
+}
+
+void ControlWindow::ToggleRun(bool isHotkey) {
   if (isHotkey && state_.controls.Period(Control::时钟1) == 0) {
     // An F4 that comes while the window steps aside for the last one would start the run
     // that the last one is about to start, and the last one would then stop it.
-    if (steppingAside_) return 0;
+    if (steppingAside_) return;
     StepAside(true);
   }
   run_.Toggle(isHotkey);
-  return 0;
 }
 
 void ControlWindow::StepAside(bool waitForRepaint) {

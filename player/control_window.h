@@ -3,6 +3,7 @@
 // window (control_window_win.cpp) shows the model and turns user actions into these calls.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "player/auto_play.h"
 #include "player/clearing_run.h"
 #include "player/hotkey_forwarding.h"
+#include "player/own_f4.h"
 #include "player/program_state.h"
 
 namespace lanxi {
@@ -39,6 +41,18 @@ inline constexpr std::uint32_t kMbTaskModal = 0x2000;
 
 // The event-loop timer id of each of the window's timers.
 constexpr int TimerId(Control timer) { return 1000 + static_cast<int>(timer); }
+
+// F4 held by another program: the status says so and the registration is tried again on this
+// event-loop timer until it succeeds.
+inline constexpr int kHotkeyRetryTimerId = 2001;
+inline constexpr int kHotkeyRetryMs = 3000;
+inline constexpr std::string_view kCaptionF4Taken = "F4被其他程序占用，正在重试";
+inline constexpr std::string_view kStatusF4Taken = "F4被占用，每3秒重试";
+inline constexpr std::string_view kCaptionF4Ready = "F4已可用";
+
+// After the user switches the automatic mode on, their hand is still on the mouse: moves in
+// this time do not count as taking over.
+inline constexpr std::int64_t kHandsOffGraceMs = 2000;
 
 // What the handlers need of the window system beyond the model and the event loop.
 class WindowServices {
@@ -73,13 +87,13 @@ inline constexpr int kStepAsideRepaintMs = 200;
 //
 // Made and destroyed on the event-loop thread; every other thread that writes the model must
 // have ended before it is destroyed.
-class ControlWindow {
+class ControlWindow final : public OwnF4 {
  public:
   // Binds itself to the model as its observer and arms 时钟2 and 时钟3 with their periods.
   // plans: where the clearing runs' boards are planned, and how long a run waits for a plan.
   ControlWindow(ProgramState& state, Os& os, EventLoop& loop, WindowServices& services,
                 PlanSetup plans = {});
-  ~ControlWindow();
+  ~ControlWindow() override;
   ControlWindow(const ControlWindow&) = delete;
   ControlWindow& operator=(const ControlWindow&) = delete;
 
@@ -109,6 +123,9 @@ class ControlWindow {
   // The system menu's 整盘规划（减少重组）; gives whether it is now on.
   bool TogglePlanBoards();
   bool PlansBoards() const { return state_.planBoards; }
+  // Real mouse input of the user (a move or a button, not this program's own): during a run,
+  // or while the player would start one, the run stops and stays stopped until the user's F4.
+  void OnUserMouseInput();
 
   // Ends the automatic mode's worker and waits for it, serving the window meanwhile; the
   // shared state may be released once this returns.
@@ -125,6 +142,12 @@ class ControlWindow {
   bool ForwardsHotkey(std::uintptr_t id) const { return IsForwardedHotkey(hotkeys_, id); }
   const HotkeyForwarding& hotkeyForwarding() const { return hotkeys_; }
 
+  // --- OwnF4: the re-press, the automatic mode and the reshuffle toggle the run through here ---
+  void PostToggle() override;
+  bool UserTookOver() const override { return userTookOver_.load(); }
+  // How many own toggles were posted so far (the figures of a run).
+  int OwnTogglesPosted() const { return ownTogglesPosted_.load(); }
+
  private:
   void OnModelChange(Control c, Change what);
   // Brings the event-loop timer in step with the model's period (event-loop thread only).
@@ -135,6 +158,12 @@ class ControlWindow {
   // Moves the control window beside the game when it lies over the game's board; with
   // waitForRepaint, then serves events while the game paints what it uncovered.
   void StepAside(bool waitForRepaint);
+  // F4's toggle, the user's or the player's own: a start first steps aside.
+  void ToggleRun(bool isHotkey);
+  // The player's own F4, on the event-loop thread: the hotkey's toggle unless the user has
+  // taken over.
+  void OwnToggle();
+  void RetryHotkeyRegistration();
 
   ProgramState& state_;
   Os& os_;
@@ -142,9 +171,13 @@ class ControlWindow {
   WindowServices& services_;
   int hotkeyId_ = 0;
   bool steppingAside_ = false;  // in StepAside's wait for the game's repaint
+  bool retryingHotkey_ = false;
   HotkeyForwarding hotkeys_;
   WindowHandle window_ = 0;
   WindowHandle receiver_ = 0;
+  std::atomic<bool> userTookOver_{false};
+  std::atomic<int> ownTogglesPosted_{0};
+  std::int64_t handsOffUntilMicros_ = 0;  // the grace after the automatic mode is switched on
   ClearingRun run_;
   // The period each event-loop timer was last armed with (timer index by Control).
   std::int32_t armedPeriod_[kControlCount] = {};

@@ -26,19 +26,19 @@ ClickBlock ClickStartPoint(Os& os, WindowHandle window) {
   return ClickGamePoint(os, window, kStartPoint);
 }
 
-ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls) {
+ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls, OwnF4& ownF4) {
   if (const ClickBlock block = ClickGamePoint(os, window, kReshufflePoint);
       block != ClickBlock::kNone) {
     return block;
   }
   PumpingWait(os, 1000);
-  if (os.ShutdownRequested()) return ClickBlock::kNone;
+  if (os.ShutdownRequested() || ownF4.UserTookOver()) return ClickBlock::kNone;
   controls.SetStatusCaption("3");
   if (const ClickBlock block = ClickGamePoint(os, window, kReshuffleConfirmPoint);
       block != ClickBlock::kNone) {
     return block;
   }
-  PressKey(os, 0, kVirtualKeyF4);
+  PressOwnF4(os, ownF4);
   return ClickBlock::kNone;
 }
 

@@ -6,6 +6,7 @@
 #include "input/click_guard.h"
 #include "os/os.h"
 #include "player/control_model.h"
+#include "player/own_f4.h"
 
 namespace lanxi {
 
@@ -14,8 +15,9 @@ namespace lanxi {
 ClickBlock ClickStartPoint(Os& os, WindowHandle window);
 
 // Two clicks around the caption "3" (the reshuffle control, a second's wait, its
-// confirmation), then F4. A skipped click skips the rest: the confirmation's point lies on
-// the board, where without the reshuffle's question it would click a tile.
-ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls);
+// confirmation), then the player's own F4. A skipped click skips the rest: the confirmation's
+// point lies on the board, where without the reshuffle's question it would click a tile. A user
+// who takes the mouse back during the wait gets neither the confirmation nor the F4.
+ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls, OwnF4& ownF4);
 
 }  // namespace lanxi

@@ -5,7 +5,7 @@ need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in cmake make g++ libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind zlib1g-dev \
          g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine xvfb xauth \
-         fonts-wqy-microhei imagemagick python3; do
+         fonts-wqy-microhei imagemagick python3 xdotool; do
   have "$p" || need+=("$p")
 done
 # `make fuzz` also needs clang with its libFuzzer and sanitizer run times.

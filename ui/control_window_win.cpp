@@ -367,7 +367,15 @@ void ControlWindowView::Apply(Control c, Change what) {
 }
 
 void ControlWindowView::ApplyText(Control c) {
-  if (c == Control::状态条1) return;  // its panels hold their own static texts
+  if (c == Control::状态条1) {
+    // The second panel: what the model says, else its own static text.
+    if (HWND status = control(c)) {
+      const std::wstring text = Widen(model_.Text(c));
+      ::SendMessageW(status, SB_SETTEXTW, 1,
+                     reinterpret_cast<LPARAM>(text.empty() ? kStatusPanelTexts[1] : text.c_str()));
+    }
+    return;
+  }
   HWND target = c == Control::窗口 ? hwnd_ : control(c);
   if (!target) return;
   const std::wstring text = Widen(model_.Text(c));

@@ -13,6 +13,7 @@
 #include "os/dll_search_win.h"
 #include "os/event_loop_win.h"
 #include "os/os_win.h"
+#include "os/user_mouse_hook_win.h"
 #include "player/program_state.h"
 #include "player/shared_state.h"
 #include "ui/control_window_win.h"
@@ -78,6 +79,8 @@ int StartProgram(HINSTANCE instance, int showCommand) {
                     MB_OK | MB_ICONERROR);
       exitCode = 1;
     } else {
+      // The user's hand on the mouse stops a run; the hook reports to this, the loop's, thread.
+      UserMouseHook hands(loop, os.ownCursorMoves(), [&] { control.OnUserMouseInput(); });
       // Runs until the last program window (control or help window) has been destroyed.
       RunMessageLoop();
     }

@@ -10,6 +10,7 @@
 // clang-format on
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,10 @@ using practice::Place;
 
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kRunTimeoutMs = 60000;  // generous: Wine on a shared machine
-const std::string kIdleCaption = "澜犀连连看";
 const std::string kRunStarted = "已经开始自动点击";
 const std::string kRunStopped = "已结束当前点击";
 const std::string kGameNotFound = "找不到游戏窗口";
+const std::string kF4Taken = "F4被其他程序占用，正在重试";
 
 std::string Describe(const std::vector<POINT>& clicks) {
   std::string all;
@@ -333,27 +334,33 @@ TEST_F(FaultsAgainstGame, GameWindowMovedDuringARunIsClickedAtItsNewPlaceByTheNe
   EXPECT_EQ(CountEvents(log, "no_tile"), 0);
 }
 
-TEST_F(FaultsAgainstGame, F4HeldByAnotherProgramDoesNothingInThePlayer) {
+TEST_F(FaultsAgainstGame, F4HeldByAnotherProgramIsShownAndTakenOnceItIsFree) {
   // Another program takes F4 before the player starts.
   StandInWindow::Options holderOptions = StandInAt(L"e2e F4 holder", {1100, 0, 1180, 40});
   holderOptions.hotkey = VK_F4;
-  StandInWindow holder(holderOptions);
-  ASSERT_TRUE(holder.Up());
-  ASSERT_TRUE(holder.HotkeyTaken());
+  std::optional<StandInWindow> holder(std::in_place, holderOptions);
+  ASSERT_TRUE(holder->Up());
+  ASSERT_TRUE(holder->HotkeyTaken());
   ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=61", "--pos=460,330"}));
+  ASSERT_TRUE(lanxi.CaptionBecomes(kF4Taken, kStartTimeoutMs)) << lanxi.Caption();
   ASSERT_TRUE(lanxi.SetInstantPace());
-  const std::string caption = lanxi.Caption();
-  EXPECT_EQ(caption, kIdleCaption);
 
   PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(WaitUntil([&] { return holder.HotkeyPresses() >= 1; }, kStartTimeoutMs))
+  ASSERT_TRUE(WaitUntil([&] { return holder->HotkeyPresses() >= 1; }, kStartTimeoutMs))
       << "F4 was not pressed";
   // Time for a run at 1 ms a pair to show, and for the re-press (800 ms) to act.
-  ::Sleep(1500);
-  EXPECT_EQ(lanxi.Caption(), caption);
+  EXPECT_FALSE(game->WaitUntil([](const auto& log) { return ClicksIn(log) > 0; }, 1500))
+      << "the game was clicked";
+  EXPECT_EQ(lanxi.Caption(), kF4Taken);
   ExpectAlive();
-  EXPECT_EQ(ClicksIn(game->Log()), 0) << "the game was clicked";
-  EXPECT_EQ(holder.HotkeyPresses(), 1);
+
+  // The other program lets F4 go: the player takes it within its retry period, without a restart.
+  holder.reset();
+  ASSERT_TRUE(lanxi.CaptionBecomes("F4已可用", kStartTimeoutMs)) << lanxi.Caption();
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs)) << lanxi.Caption();
+  EXPECT_TRUE(PairsReach(2));
+  ExpectAlive();
 }
 
 TEST_F(FaultsAgainstGame, PlayerClosedDuringAReshuffleWaitEndsAtOnceAndCleanly) {

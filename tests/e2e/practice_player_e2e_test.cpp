@@ -232,6 +232,38 @@ TEST_F(PracticeAgainstPlayer, ASecondF4StopsTheRunAndTheRePressStartsItOnAFreshC
   EXPECT_EQ(CountFrom(log, "no_tile", from), 0);
 }
 
+// The user's hand on the mouse (X server input, as Wine sees a real mouse) stops the run at
+// once; 防止断链 does not start it again, and the user's F4 does.
+TEST_F(PracticeAgainstPlayer, TheUsersMouseStopsTheRunUntilTheirF4) {
+  Start("clearable", 13);
+  ASSERT_TRUE(lanxi.Checked("防止断链"));
+  ASSERT_TRUE(lanxi.SetPace("300"));
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
+  ASSERT_TRUE(PairsReach(2));
+
+  // Over the game, away from any tile's click point, so that the hook hears of it.
+  const WindowRect rect = game->Rect();
+  ASSERT_TRUE(MoveRealPointer({rect.left + 40, rect.top + 60})) << "xdotool did not move it";
+  ASSERT_TRUE(MoveRealPointer({rect.left + 47, rect.top + 66}));
+  ASSERT_TRUE(lanxi.CaptionBecomes("你动了鼠标，已停止，按F4继续", kStartTimeoutMs))
+      << lanxi.Caption();
+  // A pair whose clicks were on their way may still land; nothing after it.
+  const std::size_t stoppedAt = PairsIn(game->Log()).size() + 1;
+  EXPECT_FALSE(
+      game->WaitUntil([&](const auto& log) { return PairsIn(log).size() > stoppedAt; }, 3000))
+      << "a pair was cleared while the user had the mouse";
+  EXPECT_EQ(lanxi.Caption(), "你动了鼠标，已停止，按F4继续");
+
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kStartTimeoutMs));
+  EXPECT_TRUE(PairsReach(stoppedAt + 2)) << "the run did not go on after the user's F4";
+  PressAndReleaseKey(VK_F4);
+  const auto log = game->Log();
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+}
+
 TEST_F(PracticeAgainstPlayer, WithAutoStopTheRunEndsByItselfWhenNoPairIsLeft) {
   // A full board that the player's order does not clear: the run gets stuck with tiles left.
   int seed = 1;

@@ -182,13 +182,12 @@ std::size_t FakeOs::SendMouseButtons(std::span<const std::uint32_t> flags,
 }
 
 void FakeOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {
-  InputEvent e;
-  e.kind = InputEvent::kKeyDown;
-  e.atMicros = clock_.NowMicros();
-  e.virtualKey = virtualKey;
-  e.extended = extended;
-  input.push_back(e);
+  input.push_back(KeyEvent(InputEvent::kKeyDown, clock_.NowMicros(), virtualKey, extended));
   if (onKeyDown) onKeyDown(virtualKey);
+}
+
+void FakeOs::SendKeyUp(std::uint16_t virtualKey, bool extended) {
+  input.push_back(KeyEvent(InputEvent::kKeyUp, clock_.NowMicros(), virtualKey, extended));
 }
 
 void FakeOs::FocusWindow(WindowHandle window) {

@@ -47,15 +47,26 @@ struct FakeWindow {
 
 // One recorded input event.
 struct InputEvent {
-  enum Kind { kCursor, kButtons, kKeyDown, kFocus } kind = kCursor;
+  enum Kind { kCursor, kButtons, kKeyDown, kFocus, kKeyUp } kind = kCursor;
   std::int64_t atMicros = 0;
   ScreenPoint point;                 // kCursor: where to; kButtons: the carried position
   bool hasPoint = false;             // kButtons: events carried a position
   std::vector<std::uint32_t> flags;  // kButtons
-  std::uint16_t virtualKey = 0;      // kKeyDown
-  bool extended = false;             // kKeyDown
+  std::uint16_t virtualKey = 0;      // kKeyDown, kKeyUp
+  bool extended = false;             // kKeyDown, kKeyUp
   WindowHandle window = 0;           // kFocus
 };
+
+// A key-down or key-up record.
+inline InputEvent KeyEvent(InputEvent::Kind kind, std::int64_t atMicros, std::uint16_t virtualKey,
+                           bool extended) {
+  InputEvent e;
+  e.kind = kind;
+  e.atMicros = atMicros;
+  e.virtualKey = virtualKey;
+  e.extended = extended;
+  return e;
+}
 
 class FakeOs : public Os {
  public:
@@ -108,6 +119,7 @@ class FakeOs : public Os {
   std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
                                std::optional<ScreenPoint> at) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
+  void SendKeyUp(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override { return doubleClickTime; }
   std::uintptr_t EnterDpiContextOf(WindowHandle window) override;

@@ -205,12 +205,12 @@ std::size_t LiveOs::SendMouseButtons(std::span<const std::uint32_t> flags,
   return flags.size();
 }
 
+void LiveOs::SendKeyUp(std::uint16_t virtualKey, bool extended) {
+  Record(fake::KeyEvent(InputEvent::kKeyUp, 0, virtualKey, extended));
+}
+
 void LiveOs::SendKeyDown(std::uint16_t virtualKey, bool extended) {
-  InputEvent e;
-  e.kind = InputEvent::kKeyDown;
-  e.virtualKey = virtualKey;
-  e.extended = extended;
-  Record(e);
+  Record(fake::KeyEvent(InputEvent::kKeyDown, 0, virtualKey, extended));
   std::function<void(int)> onHotkey;
   int id = 0;
   LiveEventLoop* loop = nullptr;

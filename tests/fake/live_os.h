@@ -90,6 +90,7 @@ class LiveOs : public Os {
   std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
                                std::optional<ScreenPoint> at) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
+  void SendKeyUp(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override { return 500; }
   std::optional<std::vector<ProcessEntry>> ListProcesses() override;

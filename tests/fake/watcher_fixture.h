@@ -1,6 +1,8 @@
 // A fake desktop with the game's window for the automatic mode's tests.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "game/screen_probes.h"
 #include "image/bitmap.h"
 #include "player/control_model.h"
+#include "player/own_f4.h"
 #include "tests/fake/fake_os.h"
 
 namespace lanxi::fake {
@@ -36,9 +39,28 @@ inline void PaintPlayingScreen(Picture& p) {
   PaintReference(p, kPlayingRegion2, kPlayingReference2);
 }
 
+// The player's own F4 as the control window gives it: each press posts onToggle to the clock,
+// so that it runs inside the presser's wait as it would on the event-loop thread.
+struct FakeOwnF4 : OwnF4 {
+  explicit FakeOwnF4(FakeClock& c) : clock(c) {}
+  void PostToggle() override {
+    ++presses;
+    clock.ScheduleAt(clock.NowMicros(), [this] {
+      if (onToggle) onToggle();
+    });
+  }
+  bool UserTookOver() const override { return tookOver.load(); }
+
+  FakeClock& clock;
+  std::function<void()> onToggle;
+  int presses = 0;
+  std::atomic<bool> tookOver{false};
+};
+
 struct WatcherFixture {
   FakeClock clock;
   FakeOs os{clock};
+  FakeOwnF4 ownF4{clock};
   GameWindowState game;
   ControlModel controls;
   WindowHandle gameWindow = 0;
@@ -68,6 +90,7 @@ struct WatcherFixture {
         points.push_back(e.point);
     return points;
   }
+  // Key-downs sent into the system's input stream: the player's own F4 never is one.
   int KeyDowns() const {
     int n = 0;
     for (const InputEvent& e : os.input) n += e.kind == InputEvent::kKeyDown;

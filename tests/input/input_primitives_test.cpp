@@ -67,21 +67,26 @@ TEST_F(InputTest, PumpingWaitOfNothingReturnsAtOnceServingNoEvents) {
   EXPECT_EQ(clock.NowMs(), 50);
 }
 
-TEST_F(InputTest, PressKeyWithoutWindowSendsOneKeyDownThenWaits) {
+TEST_F(InputTest, PressKeyWithoutWindowSendsTheKeyDownAndItsKeyUpThenWaits) {
   PressKey(os, 0, kVirtualKeyF4);
-  ASSERT_EQ(os.input.size(), 1u);
+  ASSERT_EQ(os.input.size(), 2u);
   EXPECT_EQ(os.input[0].kind, InputEvent::kKeyDown);
-  EXPECT_EQ(os.input[0].virtualKey, 115);
-  EXPECT_FALSE(os.input[0].extended);
-  EXPECT_EQ(os.input[0].atMicros, 0);
+  EXPECT_EQ(os.input[1].kind, InputEvent::kKeyUp);  // nothing is left held
+  for (const InputEvent& e : os.input) {
+    EXPECT_EQ(e.virtualKey, 115);
+    EXPECT_FALSE(e.extended);
+    EXPECT_EQ(e.atMicros, 0);
+  }
   EXPECT_EQ(os.waits, std::vector<std::int64_t>{500'000});
 }
 
 TEST_F(InputTest, PressKeySendsTheLowSixteenBitsAndTheExtendedFlag) {
   PressKey(os, 0, 0x12345 /* low 16 bits 0x2345 */, true);
-  ASSERT_EQ(os.input.size(), 1u);
-  EXPECT_EQ(os.input[0].virtualKey, 0x2345);
-  EXPECT_TRUE(os.input[0].extended);
+  ASSERT_EQ(os.input.size(), 2u);
+  for (const InputEvent& e : os.input) {
+    EXPECT_EQ(e.virtualKey, 0x2345);
+    EXPECT_TRUE(e.extended);
+  }
 }
 
 TEST_F(InputTest, PressKeyToADeadWindowDoesNothing) {
@@ -96,13 +101,14 @@ TEST_F(InputTest, PressKeyToADeadWindowDoesNothing) {
 TEST_F(InputTest, PressKeyToAWindowFocusesItAndWaitsBeforeAndAfterTheKey) {
   const WindowHandle window = os.AddWindow({});
   PressKey(os, window, kVirtualKeyF4);
-  ASSERT_EQ(os.input.size(), 2u);
+  ASSERT_EQ(os.input.size(), 3u);
   EXPECT_EQ(os.input[0].kind, InputEvent::kFocus);
   EXPECT_EQ(os.input[0].window, window);
   EXPECT_EQ(os.input[0].atMicros, 0);
   EXPECT_EQ(os.input[1].kind, InputEvent::kKeyDown);
   EXPECT_EQ(os.input[1].virtualKey, 115);
   EXPECT_EQ(os.input[1].atMicros, 50'000);
+  EXPECT_EQ(os.input[2].kind, InputEvent::kKeyUp);
   EXPECT_EQ(os.waits, (std::vector<std::int64_t>{500'000, 500'000}));
   EXPECT_EQ(clock.NowMs(), 100);
 }

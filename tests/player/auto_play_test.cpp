@@ -15,33 +15,29 @@ using fake::WatcherFixture;
 constexpr std::int64_t kMs = 10000;  // one millisecond in the waits' 100-ns steps
 
 // The automatic mode on simulated time: AutoPlayLoop runs on the test's thread, and the
-// control window's F4 handler is simulated by a task that the key-down posts to the clock,
-// so it runs inside PressKey's wait as it would on the event-loop thread.
+// control window's F4 handler is simulated by the task that the player's own F4 posts to the
+// clock, so it runs inside the press's wait as it would on the event-loop thread.
 class AutoPlayTest : public ::testing::Test, protected WatcherFixture {
  protected:
   AutoPlayTest() {
     controls.SetText(Control::按钮4, "停止");
-    os.onKeyDown = [this](std::uint16_t vk) {
-      if (vk != 115 || !hotkeyWorks) return;
-      clock.ScheduleAt(clock.NowMicros(), [this] {
-        ++f4Handled;
-        if (controls.Period(Control::时钟1) == 0) {
-          controls.SetPeriod(Control::时钟1, 1);
-          controls.SetStatusCaption("已经开始自动点击");
-        } else {
-          controls.SetPeriod(Control::时钟1, 0);
-          controls.SetStatusCaption("已结束当前点击");
-        }
-      });
+    ownF4.onToggle = [this] {
+      ++f4Handled;
+      if (controls.Period(Control::时钟1) == 0) {
+        controls.SetPeriod(Control::时钟1, 1);
+        controls.SetStatusCaption("已经开始自动点击");
+      } else {
+        controls.SetPeriod(Control::时钟1, 0);
+        controls.SetStatusCaption("已结束当前点击");
+      }
     };
   }
   void SwitchOffAtMs(std::int64_t ms) {
     clock.ScheduleAt(ms * 1000, [this] { controls.SetText(Control::按钮4, "开始"); });
   }
   void At(std::int64_t ms, std::function<void()> what) { clock.ScheduleAt(ms * 1000, what); }
-  void Run() { AutoPlayLoop(os, game, controls); }
+  void Run() { AutoPlayLoop(os, game, controls, ownF4); }
 
-  bool hotkeyWorks = true;
   int f4Handled = 0;
 };
 
@@ -85,7 +81,7 @@ TEST_F(AutoPlayTest, AStartPointUnderAnotherWindowIsLeftAloneUntilItShowsTheGame
   };
   SwitchOffAtMs(500);
 
-  AutoPlayLoop(os, game, controls, stepAside);
+  AutoPlayLoop(os, game, controls, ownF4, stepAside);
 
   // The first cycle found the point covered; the second moved the window and clicked.
   ASSERT_EQ(captions.size(), 3u);
@@ -152,7 +148,8 @@ TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleOnItsTimeline) {
   ASSERT_GE(captions.size(), expected.size());
   EXPECT_EQ(std::vector(captions.begin(), captions.begin() + expected.size()), expected);
   EXPECT_EQ(Clicks(), (std::vector<ScreenPoint>{{303 + 652, 226 + 199}, {303 + 441, 226 + 346}}));
-  EXPECT_EQ(KeyDowns(), 2);
+  EXPECT_EQ(ownF4.presses, 2);  // the run's start and the reshuffle's end
+  EXPECT_EQ(KeyDowns(), 0);     // neither went through the system's input stream
   EXPECT_EQ(game.NoPairCount(), 0);
 }
 
@@ -171,7 +168,7 @@ TEST_F(AutoPlayTest, AReshuffleIsNotAskedForOnceTheGameHasLeftPlay) {
   Run();
 
   EXPECT_TRUE(Clicks().empty());
-  EXPECT_EQ(KeyDowns(), 1);  // the run's start only
+  EXPECT_EQ(ownF4.presses, 1);  // the run's start only
   std::vector<std::string> written;
   for (const auto& [ms, caption] : captions) written.push_back(caption);
   EXPECT_EQ(written, (std::vector<std::string>{"已经开始自动点击", "1", "等待重组", "2"}));
@@ -259,14 +256,74 @@ TEST_F(AutoPlayTest, AShutDownDuringAReshuffleWaitEndsTheWorkerAtOnce) {
   EXPECT_LT(clock.NowMs(), 2700);
 }
 
+// While the user has the mouse the mode waits: no start click, no F4, no caption of its own,
+// whatever screen the game shows; it goes on by itself once the user hands the mouse back.
+TEST_F(AutoPlayTest, WhileTheUserHasTheMouseTheModeTouchesNothing) {
+  for (auto paint : {&fake::PaintReadyScreen, &fake::PaintPlayingScreen}) {
+    SCOPED_TRACE(paint == &fake::PaintReadyScreen ? "ready" : "playing");
+    os.input.clear();
+    captions.clear();
+    ownF4.presses = 0;
+    paint(Screen());
+    ownF4.tookOver = true;
+    const std::int64_t start = clock.NowMs();
+    std::size_t actsWhileTaken = 99;
+    At(start + 1000, [&] {
+      actsWhileTaken = os.input.size() + captions.size() + ownF4.presses;
+      ownF4.tookOver = false;
+    });
+    At(start + 1300, [this] {
+      Screen().Fill(0, 0, 800, 600, 0);
+      controls.SetText(Control::按钮4, "开始");
+    });
+    controls.SetText(Control::按钮4, "停止");
+
+    Run();
+
+    EXPECT_EQ(actsWhileTaken, 0u);
+    EXPECT_TRUE(!os.input.empty() || ownF4.presses > 0) << "the mode did not go on afterwards";
+  }
+}
+
+// The user takes the mouse during the waits of a reshuffle: what is left of it is left out.
+TEST_F(AutoPlayTest, AUserWhoTakesTheMouseDuringAReshuffleGetsNoMoreOfIt) {
+  // In the 500 ms wait, the 2 s wait, and the second between the reshuffle's two clicks.
+  const std::pair<std::int64_t, std::size_t> cases[] = {{300, 0}, {1500, 0}, {3100, 1}};
+  for (const auto& [takenAt, clicks] : cases) {
+    SCOPED_TRACE(takenAt);
+    os.input.clear();
+    ownF4.presses = 0;
+    ownF4.tookOver = false;
+    controls.SetPeriod(Control::时钟1, 0);
+    fake::PaintPlayingScreen(Screen());
+    const std::int64_t start = clock.NowMs();
+    At(start + 100, [this] {
+      controls.SetStatusCaption("1");
+      game.SetNoPairCount(2);
+    });
+    At(start + takenAt, [this] { ownF4.tookOver = true; });
+    At(start + 6000, [this] {
+      Screen().Fill(0, 0, 800, 600, 0);
+      controls.SetText(Control::按钮4, "开始");
+    });
+    controls.SetText(Control::按钮4, "停止");
+
+    Run();
+
+    EXPECT_EQ(Clicks().size(), clicks);  // at most the reshuffle control, before the user came
+    EXPECT_EQ(ownF4.presses, 1);         // the run's start only
+  }
+}
+
 TEST(AutoPlaySwitch, TheWorkerEndsWithinACycleOnceSwitchedOff) {
   fake::FakeClock clock;
   fake::FakeOs os(clock);  // the game is not running: the worker only looks and waits
+  fake::FakeOwnF4 ownF4(clock);
   GameWindowState game;
   ControlModel controls;
   controls.SetEnabled(Control::编辑框2, false);
   controls.SetEnabled(Control::按钮3, false);
-  AutoPlaySwitch mode(os, game, controls);
+  AutoPlaySwitch mode(os, game, controls, ownF4);
 
   mode.ToggleAutoPlay();
   EXPECT_EQ(controls.Text(Control::按钮4), "停止");
@@ -282,9 +339,10 @@ TEST(AutoPlaySwitch, TheWorkerEndsWithinACycleOnceSwitchedOff) {
 TEST(AutoPlaySwitch, ShutDownStopsARunningWorker) {
   fake::FakeClock clock;
   fake::FakeOs os(clock);
+  fake::FakeOwnF4 ownF4(clock);
   GameWindowState game;
   ControlModel controls;
-  AutoPlaySwitch mode(os, game, controls);
+  AutoPlaySwitch mode(os, game, controls, ownF4);
   mode.ToggleAutoPlay();
   int served = 0;
   mode.StopAndJoin([&] { ++served; });

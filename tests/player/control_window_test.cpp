@@ -62,6 +62,7 @@ class FakeServices : public WindowServices {
     boxes.push_back({std::string(text), std::string(caption), style, 0, 0});
   }
   bool RegisterHotKey(int id, std::uint32_t modifiers, std::uint32_t virtualKey) override {
+    ++registrationAttempts;
     if (!registrationSucceeds) return false;
     hotkeys.push_back({id, modifiers, virtualKey});
     return true;
@@ -87,6 +88,7 @@ class FakeServices : public WindowServices {
   std::vector<Box> boxes;
   std::vector<Hotkey> hotkeys;  // the registered ones
   bool registrationSucceeds = true;
+  int registrationAttempts = 0;
   int timedBoxOpenMs = 0;  // how long the notice stays open, serving events
   std::function<void()> whileTimedBoxOpen;
   int helpWindowsOpened = 0;
@@ -423,21 +425,54 @@ TEST(ControlWindow, OnCreatedShowsTheNoticeThenRegistersF4) {
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
 }
 
-TEST(ControlWindow, FailedRegistrationLeavesF4Dead) {
+TEST(ControlWindow, F4HeldElsewhereIsShownAndTriedAgainUntilItIsFree) {
   Desk d;
   d.AddGame(PairRows(1));
   d.services.registrationSucceeds = false;
   d.window.OnCreated();
   EXPECT_EQ(d.window.hotkeyId(), 0);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionF4Taken);
+  EXPECT_EQ(d.controls.Text(Control::状态条1), kStatusF4Taken);
   d.PressF4();
-  d.clock.AdvanceMs(2000);
+  d.clock.AdvanceMs(kHotkeyRetryMs * 3);
+  EXPECT_EQ(d.services.registrationAttempts, 4);  // the first and one every period
   EXPECT_EQ(d.os.snapshotCount, 0);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
-  EXPECT_EQ(d.controls.StatusCaption(), "澜犀连连看");
   // Even the id the failed registration was given does not toggle anything.
   d.window.ToggleClearingRun(33001, 0);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
   EXPECT_TRUE(d.PaceControlsEnabled(true));
+
+  // The other program lets F4 go: the next try takes it, with the id of the first, and stops.
+  d.services.registrationSucceeds = true;
+  d.clock.AdvanceMs(kHotkeyRetryMs);
+  ASSERT_EQ(d.services.hotkeys.size(), 1u);
+  EXPECT_EQ(d.services.hotkeys[0].id, kFirstHotkeyId);
+  EXPECT_EQ(d.services.hotkeys[0].virtualKey, kVirtualKeyF4);
+  EXPECT_EQ(d.window.hotkeyId(), kFirstHotkeyId);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionF4Ready);
+  EXPECT_EQ(d.controls.Text(Control::状态条1), "");
+  d.clock.AdvanceMs(kHotkeyRetryMs * 2);
+  EXPECT_EQ(d.services.registrationAttempts, 5);
+  d.PressF4();
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+}
+
+// A caption the run wrote meanwhile (the automatic mode starts runs without the hotkey) is
+// left as it is when F4 becomes free.
+TEST(ControlWindow, F4BecomingFreeKeepsARunsCaption) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  d.services.registrationSucceeds = false;
+  d.window.OnCreated();
+  d.window.PostToggle();
+  d.clock.RunDue();
+  ASSERT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  d.services.registrationSucceeds = true;
+  d.clock.AdvanceMs(kHotkeyRetryMs);
+  EXPECT_EQ(d.window.hotkeyId(), kFirstHotkeyId);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  EXPECT_EQ(d.controls.Text(Control::状态条1), "");
 }
 
 TEST(ControlWindow, F4StartsAndStopsARunOnAFreshlyReadBoard) {
@@ -481,7 +516,8 @@ TEST(ControlWindow, F4StartsAndStopsARunOnAFreshlyReadBoard) {
   d.clock.AdvanceMs(3000);
   EXPECT_EQ(TilesLeft(d.state->grid), 4);
   EXPECT_EQ(d.controls.Text(Control::透明标签2), "0");
-  EXPECT_EQ(d.KeyDowns(), 2);  // the user's two; 选择框2 unchecked, none of its own
+  EXPECT_EQ(d.KeyDowns(), 2);                 // the user's two
+  EXPECT_EQ(d.window.OwnTogglesPosted(), 0);  // 选择框2 unchecked: none of its own
 }
 
 // The button events since `from` in the input record.
@@ -738,24 +774,114 @@ TEST(ControlWindow, AStoppedRunStartsAgainWithinOneRePressPeriod) {
   EXPECT_EQ(d.os.snapshotCount, 2);
   for (BoardCell& cell : d.state->grid.cells) cell.kind = 0;
 
-  // 时钟2 ticks at 800: it presses F4, and the hotkey is handled inside its wait.
+  // 时钟2 ticks at 800: it posts its own toggle, which runs inside its wait. No key goes out.
+  std::int64_t toggledAt = -1;
+  d.window.SetViewObserver([&](Control c, Change) {
+    if (c == Control::窗口 && toggledAt < 0) toggledAt = d.clock.NowMicros();
+  });
   d.clock.AdvanceMs(199);
-  EXPECT_EQ(d.KeyDowns(), 2);
+  EXPECT_EQ(d.window.OwnTogglesPosted(), 0);
   d.clock.AdvanceMs(1);
-  EXPECT_EQ(d.KeyDowns(), 3);
-  EXPECT_EQ(d.os.input.back().atMicros, 800 * 1000);
-  EXPECT_EQ(d.os.input.back().virtualKey, 115);
+  EXPECT_EQ(d.window.OwnTogglesPosted(), 1);
+  EXPECT_EQ(toggledAt, 800 * 1000);
+  EXPECT_EQ(d.KeyDowns(), 2);  // the user's
   EXPECT_EQ(d.os.snapshotCount, 3);
   EXPECT_EQ(TilesLeft(d.state->grid), 36);  // a fresh board
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 1000);
   EXPECT_TRUE(d.PaceControlsEnabled(false));
-  EXPECT_EQ(d.os.waits, (std::vector<std::int64_t>{500000}));  // PressKey's 50 ms
+  EXPECT_EQ(d.os.waits, (std::vector<std::int64_t>{500000}));  // the press's 50 ms
 
   // It presses only after a stop: the run goes on undisturbed.
   d.clock.AdvanceMs(3000);
-  EXPECT_EQ(d.KeyDowns(), 3);
+  EXPECT_EQ(d.window.OwnTogglesPosted(), 1);
   EXPECT_LT(TilesLeft(d.state->grid), 36);
+}
+
+// Input sent to the game (cursor moves and buttons) since `from`.
+std::size_t MouseInputSince(const Desk& d, std::size_t from) {
+  std::size_t n = 0;
+  for (std::size_t i = from; i < d.os.input.size(); ++i)
+    n += d.os.input[i].kind == InputEvent::kCursor || d.os.input[i].kind == InputEvent::kButtons;
+  return n;
+}
+
+TEST(ControlWindow, TheUsersHandStopsARunUntilTheirOwnF4) {
+  Desk d;
+  d.AddGame(PairRows(3));
+  d.window.OnCreated();  // 防止断链 checked, as the window starts
+  d.PressF4();
+  d.clock.AdvanceMs(2500);
+  ASSERT_LT(TilesLeft(d.state->grid), 54);
+  ASSERT_FALSE(d.window.UserTookOver());
+
+  d.window.OnUserMouseInput();
+  EXPECT_TRUE(d.window.UserTookOver());
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 0);
+  EXPECT_TRUE(d.PaceControlsEnabled(true));
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionUserTookOver);
+
+  // Neither the re-press nor an own F4 (the automatic mode's, a reshuffle's) starts it again.
+  const std::size_t sent = d.os.input.size();
+  d.window.PostToggle();
+  d.clock.AdvanceMs(5000);
+  d.window.OnUserMouseInput();  // more of the user's input changes nothing
+  EXPECT_EQ(MouseInputSince(d, sent), 0u);
+  EXPECT_EQ(d.window.OwnTogglesPosted(), 1);  // the test's; none of the re-press
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionUserTookOver);
+
+  // The user's F4 hands the mouse back: a run on a fresh board, and the re-press guards it again.
+  const int tilesBefore = TilesLeft(d.state->grid);
+  d.PressF4();
+  EXPECT_FALSE(d.window.UserTookOver());
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  d.clock.AdvanceMs(1000);
+  EXPECT_GT(MouseInputSince(d, sent), 0u);
+  EXPECT_LT(TilesLeft(d.state->grid), tilesBefore);
+  d.PressF4();
+  d.clock.AdvanceMs(800);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+}
+
+TEST(ControlWindow, TheUsersHandCountsOnlyWhileThePlayerWouldClick) {
+  struct Case {
+    const char* what;
+    std::function<void(Desk&)> arrange;
+    bool takesOver;
+  };
+  const Case cases[] = {
+      {"nothing started", [](Desk&) {}, false},
+      {"stopped, 防止断链 off",
+       [](Desk& d) {
+         d.controls.SetChecked(Control::选择框2, false);
+         d.PressF4();
+         d.PressF4();
+       },
+       false},
+      {"stopped, 防止断链 on: the re-press would start it",
+       [](Desk& d) {
+         d.PressF4();
+         d.PressF4();
+       },
+       true},
+      {"the test timer going", [](Desk& d) { d.window.ToggleTestTimer(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk d;
+    d.AddGame(PairRows(1));
+    d.window.OnCreated();
+    c.arrange(d);
+    const std::string caption = d.controls.StatusCaption();
+    d.window.OnUserMouseInput();
+    EXPECT_EQ(d.window.UserTookOver(), c.takesOver);
+    EXPECT_EQ(d.controls.StatusCaption(),
+              c.takesOver ? std::string(kCaptionUserTookOver) : caption);
+    d.clock.AdvanceMs(1000);
+    EXPECT_EQ(d.controls.Period(Control::时钟1), 0);  // nothing started anything meanwhile
+  }
 }
 
 // The pairs a run clicked, in order, from the clicks on the game window.

@@ -24,7 +24,8 @@ struct ScaledDesk {
   fake::FakeClock clock;
   fake::FakeOs os{clock};
   std::unique_ptr<ProgramState> state = InitSharedState();
-  ClearingRun run{*state, os};
+  fake::FakeOwnF4 ownF4{clock};
+  ClearingRun run{*state, os, ownF4};
   WindowHandle game = 0;
 
   ScaledDesk(int scalePercent, bool dpiScopes, fake::Picture picture) {

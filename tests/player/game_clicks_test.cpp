@@ -66,21 +66,22 @@ TEST(GameClicks, ButtonEventsTheSystemRefusesAreReported) {
 TEST(GameClicks, AReshuffleWhoseControlIsCoveredClicksNothingAndPressesNoF4) {
   WatcherFixture f;
   f.os.AddWindow({"other", {950, 420, 960, 430}, {}, {}});  // over (303 + 652, 226 + 199)
-  EXPECT_EQ(TriggerReshuffle(f.os, f.gameWindow, f.controls), ClickBlock::kCovered);
+  EXPECT_EQ(TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4), ClickBlock::kCovered);
   EXPECT_TRUE(f.os.input.empty());
   EXPECT_TRUE(f.os.waits.empty());
+  EXPECT_EQ(f.ownF4.presses, 0);
 
   // The question covered after the first click: the board under it is not clicked either.
   WatcherFixture g;
   g.os.onButtons = [&](const fake::InputEvent&) {
     g.os.AddWindow({"other", {740, 570, 750, 580}, {}, {}});  // over (303 + 441, 226 + 346)
   };
-  EXPECT_EQ(TriggerReshuffle(g.os, g.gameWindow, g.controls), ClickBlock::kCovered);
+  EXPECT_EQ(TriggerReshuffle(g.os, g.gameWindow, g.controls, g.ownF4), ClickBlock::kCovered);
   EXPECT_EQ(g.Clicks().size(), 1u);
-  EXPECT_EQ(g.KeyDowns(), 0);
+  EXPECT_EQ(g.ownF4.presses, 0);
 }
 
-TEST(GameClicks, ReshuffleClicksTwiceAroundCaptionThreeThenPressesF4) {
+TEST(GameClicks, ReshuffleClicksTwiceAroundCaptionThreeThenPressesItsOwnF4) {
   WatcherFixture f;
   std::int64_t threeAt = -1;
   std::size_t clicksAtThree = 0;
@@ -91,13 +92,18 @@ TEST(GameClicks, ReshuffleClicksTwiceAroundCaptionThreeThenPressesF4) {
     }
   });
 
-  TriggerReshuffle(f.os, f.gameWindow, f.controls);
+  std::int64_t toggledAt = -1;
+  f.ownF4.onToggle = [&] { toggledAt = f.clock.NowMs(); };
+
+  TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4);
 
   EXPECT_EQ(f.Clicks(), (std::vector<ScreenPoint>{{303 + 652, 226 + 199}, {303 + 441, 226 + 346}}));
   EXPECT_EQ(clicksAtThree, 1u);
   EXPECT_EQ(threeAt, 1050);
-  ASSERT_EQ(f.os.input.back().kind, fake::InputEvent::kKeyDown);
-  EXPECT_EQ(f.os.input.back().virtualKey, 115);
+  // The F4 is the player's own toggle, run inside the press's wait; no key goes out.
+  EXPECT_EQ(f.ownF4.presses, 1);
+  EXPECT_EQ(toggledAt, 1100);
+  EXPECT_EQ(f.KeyDowns(), 0);
   EXPECT_EQ(f.clock.NowMs(), 1150);
 }
 

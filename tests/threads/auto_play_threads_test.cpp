@@ -95,9 +95,9 @@ TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckB
   EXPECT_EQ(os.MaxLiveAreaReaders(), 1) << "two workers at once";
   std::printf(
       "[ figures  ] automatic mode: %d games won, %d pairs, %d reshuffle(s), %d worker cycles "
-      "(200 ms pauses), %d times \"游戏未进行\", %d F4 key-downs, %.1f s\n",
+      "(200 ms pauses), %d times \"游戏未进行\", %d own F4 toggles, %.1f s\n",
       Count(log, Type::kWon), Count(log, Type::kPair), Count(log, Type::kReshuffle),
-      os.WaitsOf(200), CaptionCount("游戏未进行"), os.KeyDowns(115), seconds);
+      os.WaitsOf(200), CaptionCount("游戏未进行"), program->ownTogglesPosted(), seconds);
 }
 
 TEST_F(LiveDesk, WithStopWhenClearedTheWorkerSwitchesTheModeOffItselfAndCanBeSwitchedOnAgain) {
@@ -128,6 +128,37 @@ TEST_F(LiveDesk, WithStopWhenClearedTheWorkerSwitchesTheModeOffItselfAndCanBeSwi
       << Describe();
   EXPECT_EQ(program->controls().Text(Control::按钮4), "停止");
   EXPECT_EQ(os.MaxLiveAreaReaders(), 1) << "two workers at once";
+}
+
+// The user's hand stops the mode's run and the mode waits, its own F4 left unpressed, until the
+// user switches it off and on again; moves just after switching it on do not count.
+TEST_F(LiveDesk, TheUsersHandMakesTheModeWaitUntilItIsSwitchedOffAndOn) {
+  AddGame({Layout::kPlayerClears, 21, {}});
+  game->StartInPlay();
+  StartLanxi("150");
+  const auto pairs = [&] { return Count(game->Log(), Type::kPair); };
+  program->ClickButton(Control::按钮4);
+  program->UserMouseInput();  // the hand that switched it on, still on the mouse
+  ASSERT_TRUE(LiveProgram::WaitUntil([&] { return pairs() >= 3; }, kDeadlineMs)) << Describe();
+  EXPECT_EQ(CaptionCount(std::string(kCaptionUserTookOver)), 0) << Describe();
+
+  // Past the grace: the hand counts.
+  ASSERT_TRUE(LiveProgram::WaitUntil([&] { return program->NowMs() > kHandsOffGraceMs + 500; },
+                                     kDeadlineMs));
+  program->UserMouseInput();
+  ASSERT_TRUE(program->WaitForCaption(std::string(kCaptionUserTookOver), kDeadlineMs))
+      << Describe();
+  const int stoppedAt = pairs();
+  const int ownToggles = program->ownTogglesPosted();
+  EXPECT_FALSE(LiveProgram::WaitUntil([&] { return pairs() > stoppedAt + 1; }, 1500))
+      << "pairs went on while the user had the mouse";
+  EXPECT_EQ(program->ownTogglesPosted(), ownToggles);
+  EXPECT_EQ(program->controls().StatusCaption(), kCaptionUserTookOver);
+
+  program->ClickButton(Control::按钮4);
+  program->ClickButton(Control::按钮4);
+  EXPECT_TRUE(LiveProgram::WaitUntil([&] { return pairs() > stoppedAt + 3; }, kDeadlineMs))
+      << Describe();
 }
 
 TEST_F(LiveDesk, SwitchingTheModeOnAndOffQuicklyLeavesOneWorkerAtMost) {

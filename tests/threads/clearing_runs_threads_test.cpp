@@ -45,15 +45,17 @@ TEST_F(LiveDesk, F4KeyDownsFromAnotherThreadStartAndStopRunsThatClearTheWholeBoa
   const int stops = CaptionCount(std::string(kCaptionRunStopped));
   EXPECT_GE(starts, 2) << Describe();
   EXPECT_GE(stops, 1) << Describe();
-  // Each start and each stop came from one key-down, the test's or the re-press's.
+  // Each start and each stop came from one of the test's key-downs or one of the re-press's
+  // toggles, which stay inside the program: every key-down is the test's.
   const int keyDowns = os.KeyDowns(static_cast<std::uint16_t>(kVirtualKeyF4));
-  EXPECT_GE(keyDowns, kPresses);
-  EXPECT_LE(starts + stops, keyDowns);
+  const int ownToggles = program->ownTogglesPosted();
+  EXPECT_EQ(keyDowns, kPresses);
+  EXPECT_LE(starts + stops, keyDowns + ownToggles);
   EXPECT_TRUE(program->WaitForCaption("1", kDeadlineMs)) << "the run did not find the board empty";
   std::printf(
-      "[ figures  ] F4 runs: %d key-downs (%d from the re-press), %d starts, %d stops, %zu "
+      "[ figures  ] F4 runs: %d key-downs, %d toggles of the re-press, %d starts, %d stops, %zu "
       "pairs, %d ticks and %d tasks on the loop thread, nesting %d, %.1f s\n",
-      keyDowns, keyDowns - kPresses, starts, stops, PairsIn(log).size(), program->loop().TicksRun(),
+      keyDowns, ownToggles, starts, stops, PairsIn(log).size(), program->loop().TicksRun(),
       program->loop().TasksRun(), program->loop().MaxNesting(), seconds);
 }
 

@@ -112,6 +112,10 @@ void LiveProgram::TypePace(const std::string& text) {
   loop_.Post([this, text] { control_->OnPaceTyped(text); });
 }
 
+void LiveProgram::UserMouseInput() {
+  loop_.Post([this] { control_->OnUserMouseInput(); });
+}
+
 void LiveProgram::RunOnLoop(const std::function<void()>& work) {
   std::promise<void> done;
   std::future<void> finished = done.get_future();

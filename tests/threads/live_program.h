@@ -37,6 +37,8 @@ class LiveProgram {
   void ClickButton(Control button);  // 按钮4 (the automatic mode) and the other buttons
   void ClickCheckBox(Control box);
   void TypePace(const std::string& text);
+  // The user's hand on the mouse, as the hook reports it (posted to the window's thread).
+  void UserMouseInput();
   // Runs the work on the window's thread and waits for it.
   void RunOnLoop(const std::function<void()>& work);
 
@@ -51,6 +53,8 @@ class LiveProgram {
   GameWindowState& game() { return state_->game; }
   fake::LiveEventLoop& loop() { return loop_; }
   int HotkeyId() const { return hotkeyId_; }
+  // The player's own F4 toggles posted so far; before Close only.
+  int ownTogglesPosted() const { return control_->OwnTogglesPosted(); }
 
   // Every status caption as written, with the time since the program started.
   std::vector<Caption> Captions() const;

@@ -1,6 +1,7 @@
 #include "tests/e2e/support/desktop.h"
 
 #include "os/win_text.h"
+#include "tests/e2e/support/programs.h"
 
 namespace lanxi::e2e {
 
@@ -162,6 +163,21 @@ void TypeText(const std::wstring& text) {
     inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
     ::SendInput(2, inputs, sizeof(INPUT));
   }
+}
+
+bool MoveRealPointer(POINT screen) {
+  // The tests run on the display tools/with-display.sh made; xdotool inherits its DISPLAY.
+  std::optional<Program> xdotool =
+      Program::Launch(L"Z:\\usr\\bin\\xdotool",
+                      L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
+  if (!xdotool) return false;
+  // Wine gives no usable handle of a Unix program: the pointer arriving is the sign it ran.
+  return WaitUntil(
+      [&] {
+        POINT now{};
+        return ::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+      },
+      10000, 5);
 }
 
 void CloseByCloseBox(HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }

@@ -52,6 +52,12 @@ void ClickAt(POINT screen);
 void PressAndReleaseKey(WORD virtualKey);
 // Types text into the window with the keyboard focus (SendInput of Unicode characters).
 void TypeText(const std::wstring& text);
+// The user's own hand: moves the pointer to the screen point through the X server's test
+// extension (xdotool, a Unix program that Wine starts from a Z: path), which Wine takes as
+// hardware input, where SendInput's is marked injected. Wine reports the move to low-level
+// hooks only while the pointer is over one of its windows. Returns once the pointer is there;
+// false when it did not get there.
+bool MoveRealPointer(POINT screen);
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // As the close box does (WM_CLOSE, posted).

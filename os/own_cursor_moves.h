@@ -1,0 +1,52 @@
+// The points this program itself put the cursor on, with the tick count of each. The system
+// hands such a warp back to a low-level mouse hook as a move with no injected flag, sometimes
+// only after the clicks that followed it; a move onto one of these points soon after is the
+// program's own, not the user's hand. A point set in a DPI-unaware game's pixels comes back
+// stretched by the system, rounded its own way: a pixel or two off still counts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#include "os/os.h"
+
+namespace lanxi {
+
+class OwnCursorMoves {
+ public:
+  static constexpr std::size_t kKept = 16;  // a point may be kept in two forms
+  static constexpr std::uint32_t kWithinMs = 1000;
+  static constexpr int kNearPx = 2;
+
+  // Any thread.
+  void Record(ScreenPoint point, std::uint32_t tickMs) {
+    std::lock_guard lock(mutex_);
+    moves_[next_] = Move{point, tickMs, true};
+    next_ = (next_ + 1) % kKept;
+  }
+
+  // Whether a move onto this point at this tick count is one of the recorded warps. The tick
+  // count wraps after 49 days: the difference is taken modulo 2^32.
+  bool IsOwn(ScreenPoint point, std::uint32_t tickMs) const {
+    std::lock_guard lock(mutex_);
+    for (const Move& m : moves_)
+      if (m.used && std::abs(m.point.x - point.x) <= kNearPx &&
+          std::abs(m.point.y - point.y) <= kNearPx && tickMs - m.tickMs <= kWithinMs)
+        return true;
+    return false;
+  }
+
+ private:
+  struct Move {
+    ScreenPoint point;
+    std::uint32_t tickMs = 0;
+    bool used = false;
+  };
+  mutable std::mutex mutex_;
+  std::array<Move, kKept> moves_{};
+  std::size_t next_ = 0;
+};
+
+}  // namespace lanxi

@@ -1,0 +1,48 @@
+#include "os/own_cursor_moves.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace lanxi {
+namespace {
+
+TEST(OwnCursorMoves, AMoveOntoAPointSetWithinASecondIsOwn) {
+  OwnCursorMoves moves;
+  moves.Record({100, 200}, 5000);
+  moves.Record({300, 400}, 5100);
+  struct Case {
+    ScreenPoint point;
+    std::uint32_t tick;
+    bool own;
+  };
+  const Case cases[] = {
+      {{100, 200}, 5000, true},  {{100, 200}, 6000, true},  // up to a second later
+      {{100, 200}, 6001, false}, {{300, 400}, 6100, true},
+      {{102, 198}, 5050, true},  // the system's rounding of a stretched point
+      {{103, 200}, 5050, false}, {{100, 197}, 5050, false},
+      {{100, 200}, 4999, false},  // before it was set
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " at " << c.tick);
+    EXPECT_EQ(moves.IsOwn(c.point, c.tick), c.own);
+  }
+  EXPECT_FALSE(OwnCursorMoves().IsOwn({0, 0}, 0));  // nothing recorded: not even the origin
+}
+
+TEST(OwnCursorMoves, KeepsTheLastFewAndSurvivesTheTickCountWrapping) {
+  OwnCursorMoves moves;
+  for (int i = 0; i < static_cast<int>(OwnCursorMoves::kKept) + 1; ++i)
+    moves.Record({10 * i, 10 * i}, 100 + static_cast<std::uint32_t>(i));
+  EXPECT_FALSE(moves.IsOwn({0, 0}, 200));  // the oldest gave way
+  for (int i = 1; i <= static_cast<int>(OwnCursorMoves::kKept); ++i)
+    EXPECT_TRUE(moves.IsOwn({10 * i, 10 * i}, 200)) << i;
+
+  OwnCursorMoves wrapping;
+  wrapping.Record({5, 5}, 0xFFFFFF00u);
+  EXPECT_TRUE(wrapping.IsOwn({5, 5}, 0x00000010u));  // 272 ms later, past the wrap
+  EXPECT_FALSE(wrapping.IsOwn({5, 5}, 0x00000400u));
+}
+
+}  // namespace
+}  // namespace lanxi

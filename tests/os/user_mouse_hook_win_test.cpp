@@ -1,0 +1,105 @@
+#include "os/user_mouse_hook_win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "os/event_loop_win.h"
+#include "os/os_win.h"
+#include "tests/os/win_test_window.h"
+
+namespace lanxi {
+namespace {
+
+using wintest::TestWindow;
+
+MSLLHOOKSTRUCT Event(LONG x, LONG y, DWORD flags) {
+  MSLLHOOKSTRUCT e{};
+  e.pt = {x, y};
+  e.flags = flags;
+  return e;
+}
+
+TEST(UserMouseHook, TellsTheUsersMouseFromTheProgramsOwnInput) {
+  OwnCursorMoves own;
+  own.Record({40, 50}, 10'000);
+  struct Case {
+    const char* what;
+    WPARAM message;
+    MSLLHOOKSTRUCT event;
+    DWORD now;
+    bool user;
+  };
+  const Case cases[] = {
+      {"a move elsewhere", WM_MOUSEMOVE, Event(43, 50, 0), 10'100, true},
+      {"a move onto the point set", WM_MOUSEMOVE, Event(40, 50, 0), 10'100, false},
+      {"the same point later on", WM_MOUSEMOVE, Event(40, 50, 0), 11'500, true},
+      {"an injected move", WM_MOUSEMOVE, Event(7, 7, LLMHF_INJECTED), 10'100, false},
+      {"an injected press", WM_LBUTTONDOWN, Event(7, 7, LLMHF_INJECTED), 10'100, false},
+      {"a press from a lower level", WM_LBUTTONDOWN, Event(7, 7, LLMHF_LOWER_IL_INJECTED), 0,
+       false},
+      {"a left press", WM_LBUTTONDOWN, Event(40, 50, 0), 10'100, true},
+      {"a right press", WM_RBUTTONDOWN, Event(1, 1, 0), 0, true},
+      {"a wheel turn", WM_MOUSEWHEEL, Event(1, 1, 0), 0, true},
+      {"a release alone", WM_LBUTTONUP, Event(1, 1, 0), 0, false},
+  };
+  const POINT previous{900, 900};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsUserMouseInput(c.message, c.event, own, c.now, previous), c.user) << c.what;
+  // A window that comes up under the pointer brings a move to where it already was.
+  EXPECT_FALSE(IsUserMouseInput(WM_MOUSEMOVE, Event(900, 900, 0), own, 0, previous));
+  EXPECT_TRUE(IsUserMouseInput(WM_LBUTTONDOWN, Event(900, 900, 0), own, 0, previous));
+}
+
+// The program's own warps and clicks reach the hook (flags 0 for the warp, the injected flag for
+// the clicks) and are never reported as the user's.
+TEST(UserMouseHook, TheProgramsOwnWarpsAndClicksAreNotTheUsers) {
+  WinOs os;
+  WinEventLoop loop;
+  TestWindow window(200, 150, 300, 200);
+  int reports = 0;
+  UserMouseHook hook(loop, os.ownCursorMoves(), [&] { ++reports; });
+  ASSERT_TRUE(hook.installed());
+  const std::uint32_t click[] = {mouse_flag::kLeftDown, mouse_flag::kLeftUp};
+  for (const ScreenPoint p :
+       {ScreenPoint{250, 180}, ScreenPoint{420, 300}, ScreenPoint{210, 330}}) {
+    window.recorded().clicks.clear();
+    os.SetCursorPos(p);
+    os.SendMouseButtons(click, p);
+    for (int i = 0; i < 100 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
+    ASSERT_EQ(window.recorded().clicks.size(), 1u);
+  }
+  os.PumpingWait(2'000'000);  // late echoes of the warps come within this
+  EXPECT_GT(hook.eventsSeen(), 0) << "the hook saw nothing: it would see no user either";
+  EXPECT_EQ(reports, 0);
+}
+
+// The X server's own pointer motion (xdotool, started by Wine from its Unix path), which Wine
+// hands on as hardware input, is the user's.
+TEST(UserMouseHook, TheRealPointerIsTheUsers) {
+  WinOs os;
+  WinEventLoop loop;
+  TestWindow window(200, 150, 300, 200);  // Wine reports motion over its own windows only
+  int reports = 0;
+  UserMouseHook hook(loop, os.ownCursorMoves(), [&] { ++reports; });
+  os.SetCursorPos({230, 170});
+  std::wstring command = L"xdotool mousemove 380 260";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &info))
+      << "xdotool (tools/install-deps.sh) could not be started";
+  // Wine hands back no usable handle of a Unix program: the hook's report is what is awaited.
+  if (info.hThread) ::CloseHandle(info.hThread);
+  if (info.hProcess) ::CloseHandle(info.hProcess);
+  for (int i = 0; i < 50 && reports == 0; ++i) os.PumpingWait(1'000'000);
+  EXPECT_GE(reports, 1);
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  EXPECT_EQ(cursor.x, 380);
+  EXPECT_EQ(cursor.y, 260);
+}
+
+}  // namespace
+}  // namespace lanxi
