@@ -23,6 +23,9 @@ class TrimCountingOs final : public Os {
   std::uint32_t WindowProcessId(WindowHandle w) override { return inner_.WindowProcessId(w); }
   bool IsWindowVisible(WindowHandle w) override { return inner_.IsWindowVisible(w); }
   bool IsMinimized(WindowHandle w) override { return inner_.IsMinimized(w); }
+  std::optional<std::vector<ScreenRect>> WindowRectsAbove(WindowHandle w) override {
+    return inner_.WindowRectsAbove(w);
+  }
   Bytes SnapshotWindow(WindowHandle w) override { return inner_.SnapshotWindow(w); }
   std::unique_ptr<AreaReader> NewAreaReader() override { return inner_.NewAreaReader(); }
   void SetCursorPos(ScreenPoint p) override { inner_.SetCursorPos(p); }

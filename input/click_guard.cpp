@@ -1,6 +1,9 @@
 #include "input/click_guard.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "game/game_detection.h"
 #include "game/game_profile.h"
@@ -37,6 +40,14 @@ class ProcessAtPoint {
   WindowHandle lastWindow_ = 0;
   std::uint32_t lastProcess_ = 0;
 };
+
+// Whether the point lies in the rectangle or within a couple of pixels of it: a rectangle and a
+// point that the system scaled for a DPI-unaware game may each be rounded its own way.
+bool NearRect(const ScreenRect& r, ScreenPoint p) {
+  constexpr std::int64_t kSlack = 2;
+  return p.x >= r.left - kSlack && p.x < r.right + kSlack && p.y >= r.top - kSlack &&
+         p.y < r.bottom + kSlack;
+}
 
 ScreenPoint Offset(const ScreenRect& rect, std::int64_t x, std::int64_t y) {
   return ScreenPoint{static_cast<std::int32_t>(rect.left + x),
@@ -98,6 +109,17 @@ ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point) 
 CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect) {
   const std::uint32_t process = ClickTargetProcess(os, game);
   ProcessAtPoint processAt(os);
+  // Asking the system about each of the board's thousand points cost an F4 about 100 ms under
+  // Wine; only the points under a window above the game can show another one.
+  const std::optional<std::vector<ScreenRect>> above =
+      game.Window() != 0 ? os.WindowRectsAbove(game.Window()) : std::nullopt;
+  const auto showsGame = [&](ScreenPoint point) {
+    if (above && std::none_of(above->begin(), above->end(),
+                              [&](const ScreenRect& r) { return NearRect(r, point); })) {
+      return true;
+    }
+    return processAt(point) == process;
+  };
   CellMask covered;
   for (int index = 1; index <= kCellCount; ++index) {
     const CellPos pos = CellPosOf(index);
@@ -109,7 +131,7 @@ CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect) {
                                                Offset(rect, right, top), Offset(rect, left, bottom),
                                                Offset(rect, right, bottom)};
     bool seen = process != 0;
-    for (const ScreenPoint& point : points) seen = seen && processAt(point) == process;
+    for (const ScreenPoint& point : points) seen = seen && showsGame(point);
     if (!seen) covered.set(static_cast<std::size_t>(index - 1));
   }
   return covered;

@@ -81,6 +81,13 @@ class Os {
   virtual std::uint32_t WindowProcessId(WindowHandle window) = 0;
   virtual bool IsWindowVisible(WindowHandle window) = 0;
   virtual bool IsMinimized(WindowHandle window) = 0;
+  // The outer rectangles of the shown, not minimised top-level windows above this one in the
+  // z-order: only under them can a point of the window show another. nullopt when that cannot
+  // be told (then every point has to be asked with RootWindowAt), and for a hidden or
+  // minimised window.
+  virtual std::optional<std::vector<ScreenRect>> WindowRectsAbove(WindowHandle /*window*/) {
+    return std::nullopt;
+  }
 
   // --- Pictures ------------------------------------------------------------------------
   // The window's whole outer rectangle (window 0: the primary screen) as 24-bit bottom-up

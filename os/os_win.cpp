@@ -322,6 +322,33 @@ bool WinOs::IsMinimized(WindowHandle window) {
   return window != 0 && ::IsIconic(ToHwnd(window)) != FALSE;
 }
 
+std::optional<std::vector<ScreenRect>> WinOs::WindowRectsAbove(WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  RECT own{};
+  if (window == 0 || !::IsWindowVisible(hwnd) || ::IsIconic(hwnd) || !::GetWindowRect(hwnd, &own)) {
+    return std::nullopt;
+  }
+  // Off the screens a point may show no window at all: such a window is asked point by point.
+  const RECT screens{
+      ::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+      ::GetSystemMetrics(SM_XVIRTUALSCREEN) + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+      ::GetSystemMetrics(SM_YVIRTUALSCREEN) + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  if (own.left < screens.left || own.top < screens.top || own.right > screens.right ||
+      own.bottom > screens.bottom) {
+    return std::nullopt;
+  }
+  constexpr int kMostWindows = 4096;  // a z-order that keeps changing under the walk
+  std::vector<ScreenRect> rects;
+  int walked = 0;
+  for (HWND h = ::GetWindow(hwnd, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
+    if (++walked > kMostWindows) return std::nullopt;
+    RECT r{};
+    if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &r)) continue;
+    rects.push_back(ScreenRect{r.left, r.top, r.right, r.bottom});
+  }
+  return rects;
+}
+
 Bytes WinOs::SnapshotWindow(WindowHandle window) {
   const std::optional<CaptureArea> area = AreaOf(window);
   if (!area) return {};

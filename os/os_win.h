@@ -32,6 +32,7 @@ class WinOs final : public Os {
   std::uint32_t WindowProcessId(WindowHandle window) override;
   bool IsWindowVisible(WindowHandle window) override;
   bool IsMinimized(WindowHandle window) override;
+  std::optional<std::vector<ScreenRect>> WindowRectsAbove(WindowHandle window) override;
 
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;

@@ -33,6 +33,7 @@ void FakeOs::BringToTop(WindowHandle h) {
 }
 
 WindowHandle FakeOs::RootWindowAt(ScreenPoint point) {
+  ++rootWindowQueries;
   for (const WindowHandle h : zOrder_) {
     const FakeWindow& w = windows_.at(h);
     if (!w.visible || w.minimized) continue;
@@ -42,6 +43,18 @@ WindowHandle FakeOs::RootWindowAt(ScreenPoint point) {
     }
   }
   return 0;
+}
+
+std::optional<std::vector<ScreenRect>> FakeOs::WindowRectsAbove(WindowHandle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end() || !it->second.visible || it->second.minimized) return std::nullopt;
+  std::vector<ScreenRect> rects;
+  for (const WindowHandle h : zOrder_) {
+    if (h == window) return rects;
+    const FakeWindow& w = windows_.at(h);
+    if (w.visible && !w.minimized) rects.push_back(w.rect);
+  }
+  return std::nullopt;
 }
 
 std::uint32_t FakeOs::WindowProcessId(WindowHandle window) {

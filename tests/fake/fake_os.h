@@ -98,6 +98,7 @@ class FakeOs : public Os {
   int scalePercent = 100;
   // False: EnterDpiContextOf changes nothing (as on a system without per-thread awareness).
   bool honourDpiScopes = true;
+  int rootWindowQueries = 0;  // RootWindowAt calls
   ScreenPoint cursor;
   // Called for each key-down (e.g. to post the hotkey handler) and each button batch.
   std::function<void(std::uint16_t)> onKeyDown;
@@ -110,6 +111,7 @@ class FakeOs : public Os {
   bool ClientToScreen(WindowHandle window, ScreenPoint* point) override;
   // The topmost shown, not minimised window whose rectangle holds the point.
   WindowHandle RootWindowAt(ScreenPoint point) override;
+  std::optional<std::vector<ScreenRect>> WindowRectsAbove(WindowHandle window) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
   bool IsWindowVisible(WindowHandle window) override;
   bool IsMinimized(WindowHandle window) override;

@@ -191,13 +191,24 @@ TEST_F(GuardTest, PlacesPartlyUnderAnotherProgramAreUnseenAndNeitherPairNorLetAL
   os.RemoveWindow(cover);
   const int right = kGameRect.left + 5 * 31 + 14 + 25, bottom = kGameRect.top + 35 + 185 + 29;
   const WindowHandle corner = Cover({right, bottom, right + 3, bottom + 3});
+  os.rootWindowQueries = 0;
   const CellMask one = CoveredCells(os, game, kGameRect);
   EXPECT_EQ(one.count(), 1u);
   EXPECT_TRUE(one.test(CellIndex({6, 2}) - 1));
+  // Only the points near the small window were asked about, not the board's thousand.
+  EXPECT_GT(os.rootWindowQueries, 0);
+  EXPECT_LT(os.rootWindowQueries, 10);
 
-  // Without a cover every place shows the game; a minimised game shows nowhere.
+  // Without a cover every place shows the game, and no point needs asking; nor does a window
+  // under the game. A minimised game shows nowhere.
   os.RemoveWindow(corner);
+  fake::FakeWindow below;
+  below.rect = {0, 0, 2000, 2000};
+  os.AddWindow(below);
+  os.BringToTop(gameWindow);
+  os.rootWindowQueries = 0;
   EXPECT_TRUE(CoveredCells(os, game, kGameRect).none());
+  EXPECT_EQ(os.rootWindowQueries, 0);
   os.Window(gameWindow).minimized = true;
   EXPECT_TRUE(CoveredCells(os, game, kGameRect).all());
 }

@@ -331,6 +331,31 @@ TEST(WinOsWindows, FindsATopLevelWindowByItsUnicodeTitle) {
   EXPECT_FALSE(os.IsWindow(gone));
 }
 
+TEST(WinOsWindows, TheWindowsAboveOneAreTheShownOnesHigherInTheZOrder) {
+  WinOs os;
+  TestWindow lower(300, 200, 200, 150);
+  TestWindow upper(350, 250, 60, 40);  // made later: above the first
+  TestWindow hidden(320, 220, 30, 30);
+  ::ShowWindow(hidden.hwnd(), SW_HIDE);
+  TestWindow::Pump(100);
+  const auto above = os.WindowRectsAbove(FromHwnd(lower.hwnd()));
+  ASSERT_TRUE(above.has_value());
+  EXPECT_NE(std::find(above->begin(), above->end(), ScreenRect{350, 250, 410, 290}), above->end());
+  EXPECT_EQ(std::find(above->begin(), above->end(), ScreenRect{320, 220, 350, 250}), above->end())
+      << "a hidden window counted";
+  const auto aboveUpper = os.WindowRectsAbove(FromHwnd(upper.hwnd()));
+  ASSERT_TRUE(aboveUpper.has_value());
+  EXPECT_EQ(std::find(aboveUpper->begin(), aboveUpper->end(), ScreenRect{300, 200, 500, 350}),
+            aboveUpper->end());
+  // A minimised window, or one reaching off the screen, is asked about point by point.
+  ::ShowWindow(lower.hwnd(), SW_MINIMIZE);
+  TestWindow::Pump(100);
+  EXPECT_FALSE(os.WindowRectsAbove(FromHwnd(lower.hwnd())).has_value());
+  ::SetWindowPos(upper.hwnd(), nullptr, -30, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  TestWindow::Pump(100);
+  EXPECT_FALSE(os.WindowRectsAbove(FromHwnd(upper.hwnd())).has_value());
+}
+
 TEST(WinOsWindows, TheWindowAtAPointIsTheTopLevelOneWithItsProcessAndShowState) {
   WinOs os;
   TestWindow window(400, 300, 120, 80);
