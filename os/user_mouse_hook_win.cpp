@@ -27,9 +27,16 @@ bool IsUserMouseInput(WPARAM message, const MSLLHOOKSTRUCT& event, const OwnCurs
   }
 }
 
+UserMouseHook::Source MouseWatchForThisSystem() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version")
+             ? UserMouseHook::Source::kCursorPolling
+             : UserMouseHook::Source::kLowLevelHook;
+}
+
 UserMouseHook::UserMouseHook(EventLoop& loop, const OwnCursorMoves& ownMoves,
-                             std::function<void()> onUserInput)
-    : loop_(loop), ownMoves_(ownMoves), onUserInput_(std::move(onUserInput)) {
+                             std::function<void()> onUserInput, Source source)
+    : loop_(loop), ownMoves_(ownMoves), onUserInput_(std::move(onUserInput)), source_(source) {
   UserMouseHook* none = nullptr;
   if (!gHook.compare_exchange_strong(none, this)) return;  // one at a time
   std::atomic<int> ready{0};                               // 1: installed, -1: not
@@ -55,14 +62,32 @@ void UserMouseHook::Serve(std::atomic<int>* ready) {
   ::GetCursorPos(&last_);
   MSG msg;
   ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, before anyone posts
-  const HHOOK hook = ::SetWindowsHookExW(WH_MOUSE_LL, &HookProc, ::GetModuleHandleW(nullptr), 0);
-  ready->store(hook ? 1 : -1);
-  if (!hook) return;
+  const bool polling = source_ == Source::kCursorPolling;
+  const HHOOK hook =
+      polling ? nullptr
+              : ::SetWindowsHookExW(WH_MOUSE_LL, &HookProc, ::GetModuleHandleW(nullptr), 0);
+  // A thread timer: its WM_TIMER comes to this loop with no window.
+  const UINT_PTR timer = polling ? ::SetTimer(nullptr, 0, kPollMs, nullptr) : 0;
+  ready->store(hook || timer ? 1 : -1);
+  if (!hook && !timer) return;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) {
+      PollCursor();
+      continue;
+    }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
-  ::UnhookWindowsHookEx(hook);
+  if (timer) ::KillTimer(nullptr, timer);
+  if (hook) ::UnhookWindowsHookEx(hook);
+}
+
+void UserMouseHook::PollCursor() {
+  MSLLHOOKSTRUCT event{};
+  if (!::GetCursorPos(&event.pt)) return;
+  if (event.pt.x == last_.x && event.pt.y == last_.y) return;
+  // A changed position is judged as a move the hook would have seen.
+  Seen(WM_MOUSEMOVE, event);
 }
 
 LRESULT CALLBACK UserMouseHook::HookProc(int code, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,6 @@
 // The user's hand on the mouse: a low-level mouse hook that tells the user's own moves and
 // button presses from this program's synthesized input, and reports them to the event loop.
+// Under Wine it watches the cursor's position instead (see Source).
 #pragma once
 
 #include <windows.h>
@@ -22,9 +23,20 @@ namespace lanxi {
 // posts it to the event loop.
 class UserMouseHook {
  public:
-  // Installs the hook on a thread of its own; onUserInput runs on the event-loop thread, as
-  // posted work, after real input of the user.
-  UserMouseHook(EventLoop& loop, const OwnCursorMoves& ownMoves, std::function<void()> onUserInput);
+  enum class Source {
+    kLowLevelHook,
+    // The cursor's position, looked at every kPollMs: it sees the user's moves, not a press
+    // without a move. Under Wine a low-level hook on a busy machine held the player's own clicks
+    // for a third of a second and let a press arrive at the cursor's previous place: clicks on
+    // emptied places, measured, which the position does not cause.
+    kCursorPolling,
+  };
+  static constexpr UINT kPollMs = 15;
+
+  // Installs the hook (or starts watching) on a thread of its own; onUserInput runs on the
+  // event-loop thread, as posted work, after real input of the user.
+  UserMouseHook(EventLoop& loop, const OwnCursorMoves& ownMoves, std::function<void()> onUserInput,
+                Source source = Source::kLowLevelHook);
   ~UserMouseHook();
   UserMouseHook(const UserMouseHook&) = delete;
   UserMouseHook& operator=(const UserMouseHook&) = delete;
@@ -36,11 +48,13 @@ class UserMouseHook {
  private:
   static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
   void Serve(std::atomic<int>* ready);
+  void PollCursor();
   void Seen(WPARAM message, const MSLLHOOKSTRUCT& event);
 
   EventLoop& loop_;
   const OwnCursorMoves& ownMoves_;
   std::function<void()> onUserInput_;
+  Source source_;
   bool installed_ = false;
   DWORD threadId_ = 0;
   std::thread thread_;
@@ -56,5 +70,8 @@ class UserMouseHook {
 // releases and other events that follow a press do not on their own.
 bool IsUserMouseInput(WPARAM message, const MSLLHOOKSTRUCT& event, const OwnCursorMoves& ownMoves,
                       DWORD nowTick, POINT previous);
+
+// The way to watch the user's hand on this system: polling under Wine, the hook elsewhere.
+UserMouseHook::Source MouseWatchForThisSystem();
 
 }  // namespace lanxi

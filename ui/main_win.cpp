@@ -80,7 +80,9 @@ int StartProgram(HINSTANCE instance, int showCommand) {
       exitCode = 1;
     } else {
       // The user's hand on the mouse stops a run; the hook reports to this, the loop's, thread.
-      UserMouseHook hands(loop, os.ownCursorMoves(), [&] { control.OnUserMouseInput(); });
+      UserMouseHook hands(
+          loop, os.ownCursorMoves(), [&] { control.OnUserMouseInput(); },
+          MouseWatchForThisSystem());
       // Runs until the last program window (control or help window) has been destroyed.
       RunMessageLoop();
     }

@@ -51,54 +51,76 @@ TEST(UserMouseHook, TellsTheUsersMouseFromTheProgramsOwnInput) {
   EXPECT_TRUE(IsUserMouseInput(WM_LBUTTONDOWN, Event(900, 900, 0), own, 0, previous));
 }
 
+constexpr UserMouseHook::Source kSources[] = {UserMouseHook::Source::kLowLevelHook,
+                                              UserMouseHook::Source::kCursorPolling};
+
+const char* Name(UserMouseHook::Source source) {
+  return source == UserMouseHook::Source::kLowLevelHook ? "hook" : "polling";
+}
+
 // The program's own warps and clicks reach the hook (flags 0 for the warp, the injected flag for
-// the clicks) and are never reported as the user's.
+// the clicks), or move the polled cursor, and are never reported as the user's.
 TEST(UserMouseHook, TheProgramsOwnWarpsAndClicksAreNotTheUsers) {
-  WinOs os;
-  WinEventLoop loop;
-  TestWindow window(200, 150, 300, 200);
-  int reports = 0;
-  UserMouseHook hook(loop, os.ownCursorMoves(), [&] { ++reports; });
-  ASSERT_TRUE(hook.installed());
-  const std::uint32_t click[] = {mouse_flag::kLeftDown, mouse_flag::kLeftUp};
-  for (const ScreenPoint p :
-       {ScreenPoint{250, 180}, ScreenPoint{420, 300}, ScreenPoint{210, 330}}) {
-    window.recorded().clicks.clear();
-    os.SetCursorPos(p);
-    os.SendMouseButtons(click, p);
-    for (int i = 0; i < 100 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
-    ASSERT_EQ(window.recorded().clicks.size(), 1u);
+  for (const UserMouseHook::Source source : kSources) {
+    SCOPED_TRACE(Name(source));
+    WinOs os;
+    WinEventLoop loop;
+    TestWindow window(200, 150, 300, 200);
+    int reports = 0;
+    UserMouseHook hook(
+        loop, os.ownCursorMoves(), [&] { ++reports; }, source);
+    ASSERT_TRUE(hook.installed());
+    const std::uint32_t click[] = {mouse_flag::kLeftDown, mouse_flag::kLeftUp};
+    for (const ScreenPoint p :
+         {ScreenPoint{250, 180}, ScreenPoint{420, 300}, ScreenPoint{210, 330}}) {
+      window.recorded().clicks.clear();
+      os.SetCursorPos(p);
+      os.SendMouseButtons(click, p);
+      for (int i = 0; i < 100 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
+      ASSERT_EQ(window.recorded().clicks.size(), 1u);
+    }
+    os.PumpingWait(2'000'000);  // late echoes of the warps come within this
+    EXPECT_GT(hook.eventsSeen(), 0) << "it saw nothing: it would see no user either";
+    EXPECT_EQ(reports, 0);
   }
-  os.PumpingWait(2'000'000);  // late echoes of the warps come within this
-  EXPECT_GT(hook.eventsSeen(), 0) << "the hook saw nothing: it would see no user either";
-  EXPECT_EQ(reports, 0);
 }
 
 // The X server's own pointer motion (xdotool, started by Wine from its Unix path), which Wine
 // hands on as hardware input, is the user's.
 TEST(UserMouseHook, TheRealPointerIsTheUsers) {
-  WinOs os;
-  WinEventLoop loop;
-  TestWindow window(200, 150, 300, 200);  // Wine reports motion over its own windows only
-  int reports = 0;
-  UserMouseHook hook(loop, os.ownCursorMoves(), [&] { ++reports; });
-  os.SetCursorPos({230, 170});
-  std::wstring command = L"xdotool mousemove 380 260";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &startup, &info))
-      << "xdotool (tools/install-deps.sh) could not be started";
-  // Wine hands back no usable handle of a Unix program: the hook's report is what is awaited.
-  if (info.hThread) ::CloseHandle(info.hThread);
-  if (info.hProcess) ::CloseHandle(info.hProcess);
-  for (int i = 0; i < 50 && reports == 0; ++i) os.PumpingWait(1'000'000);
-  EXPECT_GE(reports, 1);
-  POINT cursor{};
-  ::GetCursorPos(&cursor);
-  EXPECT_EQ(cursor.x, 380);
-  EXPECT_EQ(cursor.y, 260);
+  for (const UserMouseHook::Source source : kSources) {
+    SCOPED_TRACE(Name(source));
+    WinOs os;
+    WinEventLoop loop;
+    TestWindow window(200, 150, 300, 200);  // Wine reports motion over its own windows only
+    int reports = 0;
+    UserMouseHook hook(
+        loop, os.ownCursorMoves(), [&] { ++reports; }, source);
+    os.SetCursorPos({230, 170});
+    // A place of its own for each round: a move to where the pointer is would be no move.
+    const int x = source == UserMouseHook::Source::kLowLevelHook ? 380 : 360;
+    std::wstring command = L"xdotool mousemove " + std::to_wstring(x) + L" 260";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(::CreateProcessW(L"Z:\\usr\\bin\\xdotool", command.data(), nullptr, nullptr, FALSE,
+                                 0, nullptr, nullptr, &startup, &info))
+        << "xdotool (tools/install-deps.sh) could not be started";
+    // Wine hands back no usable handle of a Unix program: the report is what is awaited.
+    if (info.hThread) ::CloseHandle(info.hThread);
+    if (info.hProcess) ::CloseHandle(info.hProcess);
+    for (int i = 0; i < 50 && reports == 0; ++i) os.PumpingWait(1'000'000);
+    EXPECT_GE(reports, 1);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, x);
+    EXPECT_EQ(cursor.y, 260);
+  }
+}
+
+TEST(UserMouseHook, UnderWineTheCursorIsPolled) {
+  // These tests run under Wine; elsewhere the hook is the way.
+  EXPECT_EQ(MouseWatchForThisSystem(), UserMouseHook::Source::kCursorPolling);
 }
 
 }  // namespace
