@@ -205,10 +205,11 @@ TEST_F(PracticeAgainstPlayer, ASecondF4StopsTheRunAndTheRePressStartsItOnAFreshC
   ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
   ASSERT_TRUE(PairsReach(1));
 
-  // Deal the tiles anew behind the player's back: only a fresh capture knows them.
-  game->Click(practice::kReshufflePoint);
+  // Deal the tiles anew behind the player's back (no pointer move, which would be the user's
+  // hand): only a fresh capture knows them.
+  game->PostClick(practice::kReshufflePoint);
   ASSERT_TRUE(game->WaitForEvent("reshuffle_asked", kStartTimeoutMs));
-  game->Click(practice::kConfirmPoint);
+  game->PostClick(practice::kConfirmPoint);
   const auto reshuffle = game->WaitForEvent("reshuffle", kStartTimeoutMs);
   ASSERT_TRUE(reshuffle && reshuffle->BoardOf());
 

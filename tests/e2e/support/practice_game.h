@@ -58,6 +58,9 @@ class PracticeGame {
                      int timeoutMs) const;
   // One left click, with real input, at a point of the window.
   void Click(practice::Point at) const;
+  // The same click posted to the game window's queue, with no pointer move: the game changes
+  // as if by itself, unseen by a program that watches the mouse.
+  void PostClick(practice::Point at) const;
 
  private:
   PracticeGame() = default;

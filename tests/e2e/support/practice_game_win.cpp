@@ -144,6 +144,15 @@ void PracticeGame::Click(practice::Point at) const {
   ClickAt(POINT{r.left + at.x, r.top + at.y});
 }
 
+void PracticeGame::PostClick(practice::Point at) const {
+  const WindowRect r = Rect();
+  POINT client{r.left + at.x, r.top + at.y};
+  ::ScreenToClient(AsHwnd(window_), &client);
+  const LPARAM where = MAKELPARAM(client.x, client.y);
+  ::PostMessageW(AsHwnd(window_), WM_LBUTTONDOWN, MK_LBUTTON, where);
+  ::PostMessageW(AsHwnd(window_), WM_LBUTTONUP, 0, where);
+}
+
 int CountEvents(const std::vector<LogRecord>& log, const std::string& event) {
   int n = 0;
   for (const LogRecord& r : log) n += r.event == event;
