@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine: `make demo` and `make test`.
 JOBS ?= 2
-.PHONY: deps build build-native build-tsan build-windows test test-native test-windows demo bench soak fuzz dist format clean
+.PHONY: deps build build-native build-tsan build-windows test test-native test-windows test-repeat demo bench soak fuzz dist format clean
 
 deps:
 	@tools/install-deps.sh
@@ -29,6 +29,11 @@ test-windows: build-windows
 	tools/with-display.sh ctest --preset windows
 
 test: test-native test-windows
+
+# The Wine suite N times (N=5 when unset; LANXI_BUSY=2 beside two busy loops; TESTS=regex of
+# CTest names), then each failing test by name with how often it failed.
+test-repeat: build-windows
+	tools/test-repeat.sh
 
 demo: build-windows
 	tools/demo.sh

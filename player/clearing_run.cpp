@@ -71,21 +71,23 @@ bool ClearingRun::PlannedStep() {
     RequestPlan();
     return true;
   }
-  ++planNext_;
-  Click(pair);
+  // A pair kept from the game stays next: a run that waits out a hidden window clicks it later.
+  if (Click(pair)) ++planNext_;
   return true;
 }
 
-void ClearingRun::Click(const TilePair& pair) {
+bool ClearingRun::Click(const TilePair& pair) {
   if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second);
       block != ClickBlock::kNone) {
     OnBlocked(block);
-    return;
+    return false;
   }
+  hiddenSinceMs_.reset();
   state_.grid.At(pair.first).kind = 0;  // the sample stays until the next analysis
   state_.grid.At(pair.second).kind = 0;
   pending_ = PendingPair{pair, NowMs()};
   boardFresh_ = false;
+  return true;
 }
 
 void ClearingRun::FollowGameRect() {
@@ -110,6 +112,7 @@ void ClearingRun::Toggle(bool isHotkey) {
 }
 
 void ClearingRun::Start() {
+  hiddenSinceMs_.reset();
   FollowGameRect();
   ControlModel& controls = state_.controls;
   if (const ClickBlock block = CheckGameForClicks(os_, state_.game); block != ClickBlock::kNone) {
@@ -129,6 +132,12 @@ void ClearingRun::Stop() {
 }
 
 void ClearingRun::OnBlocked(ClickBlock block) {
+  if (block == ClickBlock::kGameHidden) {
+    // Nothing is clicked meanwhile; a window that is being closed is gone by a later tick.
+    if (!hiddenSinceMs_) hiddenSinceMs_ = NowMs();
+    if (NowMs() - *hiddenSinceMs_ < kHiddenSettleMs) return;
+  }
+  hiddenSinceMs_.reset();
   if (block == ClickBlock::kGameMoved) {
     // The next tick goes on from the board at the window's new place.
     ReadBoard();
@@ -183,6 +192,7 @@ void ClearingRun::Tick() {
     return;
   }
   if (!outcome.clicked) return;
+  hiddenSinceMs_.reset();
   pending_ = PendingPair{*outcome.clicked, NowMs()};
   boardFresh_ = false;
 }

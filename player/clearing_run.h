@@ -30,6 +30,11 @@ inline constexpr std::int64_t kMinGraceMs = 250;
 inline constexpr std::int64_t kMaxGraceMs = 2000;
 inline constexpr std::int64_t kFirstGraceMs = 500;
 
+// How long a run waits out a hidden game window before it stops for it, in ms: a window on its
+// way to being closed is hidden first and gone a moment later, and then the run should say
+// that the game is gone, not that it is hidden.
+inline constexpr std::int64_t kHiddenSettleMs = 500;
+
 // How long the first click after a read waits for the board's plan, in ms. Plans come within
 // 50 ms natively, but a busy machine can hold the planning thread up; a stranded board costs a
 // reshuffle of some 4.5 s, so waiting a second for the plan is the cheaper risk. Later, the
@@ -94,7 +99,8 @@ class ClearingRun {
   // The plan's part of a tick: true when the tick is done (it waited or clicked a pair).
   bool PlannedStep();
   void RequestPlan();
-  void Click(const TilePair& pair);
+  // Whether the pair was clicked.
+  bool Click(const TilePair& pair);
   std::int64_t NowMs() { return os_.NowMicros() / 1000; }
   bool ModelEmpty() const;
 
@@ -110,8 +116,9 @@ class ClearingRun {
   std::uint32_t randomState_ = 1;
   std::unique_ptr<AreaReader> reader_;  // made on first use, on the event-loop thread
   std::optional<PendingPair> pending_;
-  bool boardFresh_ = false;             // no pair clicked since the board was last read
-  std::int64_t slowestRemovalMs_ = -1;  // -1: none seen yet
+  bool boardFresh_ = false;                    // no pair clicked since the board was last read
+  std::int64_t slowestRemovalMs_ = -1;         // -1: none seen yet
+  std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
 
   // The plan of the board model, while planBoards is on.
   enum class PlanState { kNone, kWaiting, kReady };

@@ -9,6 +9,10 @@ namespace lanxi {
 namespace {
 
 ClickBlock ClickGamePoint(Os& os, WindowHandle window, ClientPoint at) {
+  // The automatic mode's worker may be between a wait and this click when the user closes the
+  // player: a click after that is one the user no longer wants. The callers end on the same
+  // request.
+  if (os.ShutdownRequested()) return ClickBlock::kNone;
   DpiScope scope(os, window);  // the check's point in the game's own pixels, as the click's
   ScreenPoint point{at.x, at.y};
   if (window == 0 || !os.ClientToScreen(window, &point)) return ClickBlock::kGameNotFound;

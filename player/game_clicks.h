@@ -11,7 +11,7 @@
 namespace lanxi {
 
 // Clicks the ready screen's start point with a held left button; what kept it from the game
-// otherwise (kNone: clicked).
+// otherwise (kNone: clicked, or nothing clicked because the program is ending).
 ClickBlock ClickStartPoint(Os& os, WindowHandle window);
 
 // Two clicks around the caption "3" (the reshuffle control, a second's wait, its

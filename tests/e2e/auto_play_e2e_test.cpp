@@ -207,8 +207,9 @@ TEST_F(AutoPlayAgainstGame, ClosingTheWindowWhileTheWorkerWatchesAGameEndsThePro
 
   const std::int64_t closed = LogClockMs();
   CloseByCloseBox(lanxi.window);
-  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(5000);
-  ASSERT_TRUE(exitCode.has_value()) << "still running 5 s after WM_CLOSE";
+  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(kProcessEndTimeoutMs);
+  ASSERT_TRUE(exitCode.has_value())
+      << "still running " << kProcessEndTimeoutMs << " ms after WM_CLOSE";
   EXPECT_EQ(*exitCode, 0u);
   std::printf("[ figures  ] lanxi.exe ended %.2f s after WM_CLOSE\n",
               double(LogClockMs() - closed) / 1000.0);

@@ -365,21 +365,36 @@ TEST_F(FaultsAgainstGame, F4HeldByAnotherProgramIsShownAndTakenOnceItIsFree) {
 
 TEST_F(FaultsAgainstGame, PlayerClosedDuringAReshuffleWaitEndsAtOnceAndCleanly) {
   ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=nopair", "--seed=5", "--pos=460,330"}));
-  // Two ticks without a pair start the reshuffle; "2" stands until the next tick.
+  // Two ticks without a pair start the reshuffle; "2" stands for 2 s before its first click.
   ASSERT_TRUE(lanxi.SetPace("2000"));
+  TextRecorder captions(lanxi.window, 10);
   ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
   ASSERT_TRUE(lanxi.CaptionBecomes("2", kRunTimeoutMs)) << lanxi.Caption();
 
   const std::int64_t closed = LogClockMs();
   CloseByCloseBox(lanxi.window);
-  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(3000);
-  ASSERT_TRUE(exitCode.has_value()) << "still running 3 s after WM_CLOSE";
+  // The player's own part: its window goes at once. Ending the process is mostly Wine's: about
+  // 2 s on a quiet machine, more beside busy loops.
+  EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(lanxi.window); }, kStartTimeoutMs));
+  const std::int64_t windowGone = LogClockMs();
+  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(kProcessEndTimeoutMs);
+  ASSERT_TRUE(exitCode.has_value())
+      << "still running " << kProcessEndTimeoutMs << " ms after WM_CLOSE";
   EXPECT_EQ(*exitCode, 0u);
   const std::int64_t ended = LogClockMs();
   EXPECT_FALSE(CrashHandlerRunning()) << "a crash handler came up";
-  EXPECT_EQ(CountEvents(game->Log(), "reshuffle_asked"), 0) << "the reshuffle went on";
-  std::printf("[ figures  ] lanxi.exe ended %.2f s after WM_CLOSE in the reshuffle wait\n",
-              double(ended - closed) / 1000.0);
+  // The test may see "2" late on a busy machine, so a reshuffle that was due may have reached
+  // the game before the close; nothing of it may come after the player has closed its window.
+  for (const LogRecord& r : game->Log()) {
+    if (r.event == "reshuffle_asked" || r.event == "reshuffle") {
+      EXPECT_LT(r.t, windowGone) << r.event << " at " << r.t - closed
+                                 << " ms after WM_CLOSE; captions:" << Describe(captions.Entries());
+    }
+  }
+  std::printf(
+      "[ figures  ] lanxi.exe's window gone %.2f s and the process ended %.2f s after "
+      "WM_CLOSE in the reshuffle wait\n",
+      double(windowGone - closed) / 1000.0, double(ended - closed) / 1000.0);
 }
 
 }  // namespace

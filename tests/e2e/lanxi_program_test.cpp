@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/practice_game.h"
 #include "tests/e2e/support/programs.h"
 #include "tests/e2e/support/screenshot.h"
@@ -213,7 +214,7 @@ TEST(LanxiProgram, WindowControlsNoticeF4RunsPaceAndCleanExit) {
 
   // The close box ends the program cleanly, the automatic mode's worker included.
   CloseByCloseBox(w);
-  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(10000);
+  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(kProcessEndTimeoutMs);
   ASSERT_TRUE(exitCode.has_value()) << "still running after its window was closed";
   EXPECT_EQ(*exitCode, 0u);
 }
@@ -288,7 +289,7 @@ TEST(LanxiProgram, WarningBoxTestTimerAndAHelpWindowThatKeepsTheProgramAlive) {
   EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(lanxi.window); }, 5000));
   EXPECT_FALSE(lanxi.program->WaitForExit(1000).has_value()) << "ended with the help window open";
   CloseByCloseBox(help);
-  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(10000);
+  const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(kProcessEndTimeoutMs);
   ASSERT_TRUE(exitCode.has_value());
   EXPECT_EQ(*exitCode, 0u);
 }

@@ -608,6 +608,26 @@ TEST(ClearingRun, StopsWithoutAClickOnceItsClicksWouldMissTheGame) {
   }
 }
 
+// A window that is being closed is hidden first and gone a moment later: the run ends on the
+// caption that says the game is gone.
+TEST(ClearingRun, AGameWindowHiddenOnItsWayToClosingEndsTheRunAsGone) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  d.window.OnCreated();
+  d.PressF4();
+  d.clock.AdvanceMs(1000);
+  ASSERT_EQ(ButtonPoints(d.os).size(), 2u);
+  const std::size_t before = d.os.input.size();
+  d.os.Window(d.game).visible = false;
+  d.clock.AdvanceMs(kHiddenSettleMs - 100);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  d.os.RemoveWindow(d.game);
+  d.clock.AdvanceMs(2000);
+  EXPECT_TRUE(ButtonPoints(d.os, before).empty());
+  EXPECT_EQ(d.controls.StatusCaption(), "找不到游戏窗口");
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+}
+
 TEST(ClearingRun, ClicksTheSystemRefusesStopTheRunAndSaySo) {
   Desk d;
   d.AddGame(PairRows(2));

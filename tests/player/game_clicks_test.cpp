@@ -57,6 +57,16 @@ TEST(GameClicks, TheStartPointIsClickedOnlyWhereItShowsTheShownGame) {
   }
 }
 
+// The worker can be past its last wait when the user closes the player.
+TEST(GameClicks, NothingIsClickedOnceTheProgramIsEnding) {
+  WatcherFixture f;
+  f.os.RequestShutdown();
+  ClickStartPoint(f.os, f.gameWindow);
+  TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4);
+  EXPECT_TRUE(f.os.input.empty());
+  EXPECT_EQ(f.ownF4.presses, 0);
+}
+
 TEST(GameClicks, ButtonEventsTheSystemRefusesAreReported) {
   WatcherFixture f;
   f.os.acceptedButtonEvents = 0;

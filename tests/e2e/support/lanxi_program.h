@@ -43,6 +43,10 @@ struct LanxiProgram {
   bool CaptionBecomes(const std::string& caption, int timeoutMs) const;
 };
 
+// How long a test waits for lanxi.exe to end after WM_CLOSE: Wine alone takes about 2 s to end
+// any process, more beside busy loops.
+inline constexpr int kProcessEndTimeoutMs = 15000;
+
 // The game log's clock (milliseconds of the performance counter), shared by every process on
 // the machine, so that what the test sees lines up with the game's log.
 std::int64_t LogClockMs();
