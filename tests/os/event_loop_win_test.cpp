@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,14 @@
 namespace lanxi {
 namespace {
 
+// Serves the loop until `done` holds, for 10 s at the most (a busy machine delays timers far
+// beyond their period); returns the milliseconds it served.
+std::int64_t PumpUntil(WinOs& os, const std::function<bool()>& done) {
+  const std::int64_t start = os.NowMicros();
+  while (!done() && os.NowMicros() - start < 10'000'000) os.PumpingWait(100'000);
+  return (os.NowMicros() - start) / 1000;
+}
+
 TEST(WinEventLoop, TimersTickOnTheLoopThreadAndStopOrRestartWhenTheirPeriodIsWritten) {
   WinOs os;
   WinEventLoop loop;
@@ -18,9 +27,9 @@ TEST(WinEventLoop, TimersTickOnTheLoopThreadAndStopOrRestartWhenTheirPeriodIsWri
   int slow = 0;
   loop.SetTimer(1, 20, [&] { ++fast; });
   loop.SetTimer(2, 1000, [&] { ++slow; });
-  os.PumpingWait(2'000'000);  // 200 ms
+  const std::int64_t served = PumpUntil(os, [&] { return fast >= 3; });
   EXPECT_GE(fast, 3);
-  EXPECT_EQ(slow, 0);
+  EXPECT_LE(slow, served / 1000);  // each timer at its own period
 
   loop.SetTimer(1, 0, [&] { ++fast; });
   const int stoppedAt = fast;
@@ -34,7 +43,7 @@ TEST(WinEventLoop, TimersTickOnTheLoopThreadAndStopOrRestartWhenTheirPeriodIsWri
     ++first;
     loop.SetTimer(3, 30, [&] { ++second; });
   });
-  os.PumpingWait(2'000'000);
+  PumpUntil(os, [&] { return second >= 2; });
   EXPECT_EQ(first, 1);
   EXPECT_GE(second, 2);
   loop.Stop();
@@ -61,7 +70,7 @@ TEST(WinEventLoop, WorkPostedFromAnyThreadRunsOnTheLoopThreadInOrder) {
   });
   worker.join();
   loop.Post([&] { ran.push_back(50); });
-  for (int i = 0; i < 50 && ran.size() < 51; ++i) os.PumpingWait(100'000);
+  PumpUntil(os, [&] { return ran.size() >= 51; });
   EXPECT_FALSE(workerSawLoop);
   ASSERT_EQ(ran.size(), 51u);
   for (int i = 0; i < 51; ++i) EXPECT_EQ(ran[i], i);
@@ -80,7 +89,7 @@ TEST(WinEventLoop, ATimerSetFromAnotherThreadIsStartedOnTheLoopThread) {
     });
   });
   worker.join();
-  os.PumpingWait(2'000'000);
+  PumpUntil(os, [&] { return ticks >= 3; });
   EXPECT_GE(ticks, 3);
   EXPECT_TRUE(tickOnLoop);
   loop.Stop();

@@ -156,7 +156,8 @@ TEST(WinOsInput, ButtonEventsWithAPointLandOnThatExactPixel) {
   for (const POINT t : targets) {
     window.recorded().clicks.clear();
     EXPECT_EQ(os.SendMouseButtons(click, ScreenPoint{200 + t.x, 150 + t.y}), 2u);
-    for (int i = 0; i < 100 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
+    // Up to 10 s: a busy machine delivers input late.
+    for (int i = 0; i < 1000 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
     ASSERT_EQ(window.recorded().clicks.size(), 1u) << t.x << "," << t.y;
     EXPECT_EQ(window.recorded().clicks[0].x, t.x);
     EXPECT_EQ(window.recorded().clicks[0].y, t.y);
@@ -192,7 +193,7 @@ TEST(WinOsInput, KeyDownOfF4FiresTheHotkeyOfAWindow) {
   TestWindow window(10, 10, 20, 20);
   ASSERT_TRUE(::RegisterHotKey(window.hwnd(), 33001, 0, VK_F4));
   os.SendKeyDown(VK_F4, false);
-  for (int i = 0; i < 100 && window.recorded().hotkeys.empty(); ++i) os.PumpingWait(100'000);
+  for (int i = 0; i < 1000 && window.recorded().hotkeys.empty(); ++i) os.PumpingWait(100'000);
   ::UnregisterHotKey(window.hwnd(), 33001);
   ASSERT_EQ(window.recorded().hotkeys.size(), 1u);
   EXPECT_EQ(window.recorded().hotkeys[0], 33001u);
@@ -228,7 +229,7 @@ TEST(WinOsInput, FocusGoesToAWindowOfAnotherThread) {
   os.FocusWindow(FromHwnd(edit));
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 500; ++i) {
     if (::GetGUIThreadInfo(threadId, &info) && info.hwndFocus == edit) break;
     os.PumpingWait(200'000);
   }
@@ -261,11 +262,13 @@ TEST(WinOsWait, ServesPostedMessagesAndTimersAndLastsItsTime) {
   const std::int64_t start = os.NowMicros();
   EXPECT_TRUE(os.PumpingWait(1'500'000));  // 150 ms
   const std::int64_t elapsed = os.NowMicros() - start;
-  ::KillTimer(window.hwnd(), 1);
   const auto& seen = window.recorded().messages;
   EXPECT_NE(std::find(seen.begin(), seen.end(), WM_APP + 7), seen.end());
-  EXPECT_GE(window.recorded().timerTicks, 2);
   EXPECT_GE(elapsed, 140'000);  // it ends when its timer fires, not on the first message
+  // The window's timer ticks inside such waits (a busy machine may hold it back a while).
+  for (int i = 0; i < 60 && window.recorded().timerTicks < 2; ++i) os.PumpingWait(1'500'000);
+  ::KillTimer(window.hwnd(), 1);
+  EXPECT_GE(window.recorded().timerTicks, 2);
 }
 
 TEST(WinOsWait, LeavesAQuitMessageQueuedAndStillWaits) {

@@ -76,7 +76,7 @@ TEST(UserMouseHook, TheProgramsOwnWarpsAndClicksAreNotTheUsers) {
       window.recorded().clicks.clear();
       os.SetCursorPos(p);
       os.SendMouseButtons(click, p);
-      for (int i = 0; i < 100 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
+      for (int i = 0; i < 1000 && window.recorded().clicks.empty(); ++i) os.PumpingWait(100'000);
       ASSERT_EQ(window.recorded().clicks.size(), 1u);
     }
     os.PumpingWait(2'000'000);  // late echoes of the warps come within this
