@@ -4,7 +4,7 @@
 #   N=5 (runs), LANXI_BUSY=0 (busy loops beside it, e.g. 2), TESTS=regex (CTest names; the
 #   default is every test of the cross build: core, Win32, end-to-end, scaled display, soak).
 # Each run gets its own display and Wine prefix; every run's output stays in
-# build/test-repeat/run-K.log.
+# build/test-repeat/run-K.log, and the practice games' logs of that run in run-K-games/.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${N:-5}
@@ -30,8 +30,12 @@ failed_runs=0
 start=$(date +%s)
 for ((k = 1; k <= runs; k++)); do
   log="$out/run-$k.log"
+  games="$out/run-$k-games"
+  mkdir -p "$games"
   t0=$(date +%s)
-  (cd "$root" && tools/with-display.sh ctest --preset windows -R "$tests") >"$log" 2>&1
+  # Every practice game's log is kept (a Windows path for the programs under Wine).
+  (cd "$root" && LANXI_KEEP_LOGS="Z:${games//\//\\}" tools/with-display.sh ctest --preset windows \
+    -R "$tests") >"$log" 2>&1
   status=$?
   # A gtest failure names its test; a CTest entry that died without one (a crash, a timeout)
   # is named by its CTest name.

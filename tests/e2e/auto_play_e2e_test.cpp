@@ -33,26 +33,6 @@ std::size_t IndexOf(const std::vector<LogRecord>& log, const std::string& event)
   return log.size();
 }
 
-// Where each of `texts` shows in the recorded captions, one after the other (each found after
-// the one before it); -1 from the first that does not follow.
-std::vector<std::int64_t> TimesInOrder(const std::vector<TextRecorder::Entry>& captions,
-                                       const std::vector<std::string>& texts) {
-  std::vector<std::int64_t> times;
-  std::size_t at = 0;
-  for (const std::string& text : texts) {
-    while (at < captions.size() && captions[at].text != text) ++at;
-    times.push_back(at < captions.size() ? captions[at].t : -1);
-    if (at < captions.size()) ++at;
-  }
-  return times;
-}
-
-std::string Describe(const std::vector<TextRecorder::Entry>& captions) {
-  std::string all;
-  for (const auto& c : captions) all += " [" + std::to_string(c.t) + " " + c.text + "]";
-  return all;
-}
-
 struct AutoPlayAgainstGame : testing::Test {
   std::unique_ptr<PracticeGame> game;
   LanxiProgram lanxi;
@@ -66,10 +46,7 @@ struct AutoPlayAgainstGame : testing::Test {
     ASSERT_TRUE(lanxi.Start(kLanxiStartTimeoutMs, lanxiArguments)) << "lanxi.exe did not come up";
   }
 
-  void TearDown() override {
-    if (lanxi.program) lanxi.program->Kill();
-    game.reset();
-  }
+  void TearDown() override { EndPlayerAndGame(lanxi, game, HasFailure()); }
 };
 
 TEST_F(AutoPlayAgainstGame, FromTheReadyScreenItStartsTheGameAndWinsIt) {

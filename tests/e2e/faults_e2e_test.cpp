@@ -40,12 +40,6 @@ std::string Describe(const std::vector<POINT>& clicks) {
   return all;
 }
 
-std::string Describe(const std::vector<TextRecorder::Entry>& captions) {
-  std::string all;
-  for (const auto& c : captions) all += " [" + std::to_string(c.t) + " " + c.text + "]";
-  return all;
-}
-
 // Whether `text` shows in the recorded captions at or after `since` (LogClockMs).
 bool ShownSince(const std::vector<TextRecorder::Entry>& captions, const std::string& text,
                 std::int64_t since) {
@@ -126,10 +120,7 @@ struct FaultsAgainstGame : testing::Test {
                            timeoutMs);
   }
 
-  void TearDown() override {
-    if (lanxi.program) lanxi.program->Kill();
-    game.reset();
-  }
+  void TearDown() override { EndPlayerAndGame(lanxi, game, HasFailure()); }
 };
 
 TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlaceNorElsewhere) {
@@ -304,7 +295,9 @@ TEST_F(FaultsAgainstGame, GameKilledWhileTheAutomaticModeWatchesIsTakenUpAgainOn
 
 TEST_F(FaultsAgainstGame, GameWindowMovedDuringARunIsClickedAtItsNewPlaceByTheNextRun) {
   ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=clearable", "--seed=51", "--pos=460,330"}));
-  ASSERT_TRUE(lanxi.Checked("防止断链"));  // as at start: a stopped run starts again
+  // A stopped run stays stopped until the next F4: the stop's caption stays to be seen (with
+  // 防止断链 the re-press may replace it within milliseconds).
+  lanxi.SetChecked("防止断链", false);
   // A slow pace: the window moves and F4 stops the run between two of its ticks.
   ASSERT_TRUE(lanxi.SetPace("2000"));
   PressAndReleaseKey(VK_F4);
@@ -324,7 +317,8 @@ TEST_F(FaultsAgainstGame, GameWindowMovedDuringARunIsClickedAtItsNewPlaceByTheNe
   const std::size_t moved = game->Log().size();
   PressAndReleaseKey(VK_F4);
   ASSERT_TRUE(lanxi.CaptionBecomes(kRunStopped, kStartTimeoutMs)) << lanxi.Caption();
-  // The re-press starts the next run, which reads the new place.
+  // The next run reads the new place.
+  PressAndReleaseKey(VK_F4);
   ASSERT_TRUE(lanxi.CaptionBecomes(kRunStarted, kStartTimeoutMs)) << lanxi.Caption();
   ASSERT_TRUE(PairsReach(PairsIn(game->Log()).size() + 2));
 

@@ -58,10 +58,7 @@ struct PracticeAgainstPlayer : testing::Test {
     ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
   }
 
-  void TearDown() override {
-    if (lanxi.program) lanxi.program->Kill();
-    game.reset();
-  }
+  void TearDown() override { EndPlayerAndGame(lanxi, game, HasFailure()); }
 
   bool PairsReach(std::size_t count, int timeoutMs = kRunTimeoutMs) {
     return game->WaitUntil([&](const auto& log) { return PairsIn(log).size() >= count; },
@@ -213,12 +210,21 @@ TEST_F(PracticeAgainstPlayer, ASecondF4StopsTheRunAndTheRePressStartsItOnAFreshC
   const auto reshuffle = game->WaitForEvent("reshuffle", kStartTimeoutMs);
   ASSERT_TRUE(reshuffle && reshuffle->BoardOf());
 
+  // The stop's caption stands only until the re-press, which may come within milliseconds:
+  // the recorder sees every caption without a message to the busy window.
+  TextRecorder captions(lanxi.window);
+  const std::int64_t pressed = LogClockMs();
   PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes("已结束当前点击", kStartTimeoutMs));
-  const ULONGLONG stopped = ::GetTickCount64();
-  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kStartTimeoutMs));
+  std::vector<std::int64_t> t;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        t = TimesInOrder(captions.Entries(), {"已结束当前点击", "已经开始自动点击"}, pressed);
+        return t[1] >= 0;
+      },
+      kStartTimeoutMs))
+      << Describe(captions.Entries());
   std::printf("[ figures  ] the run started again %.2f s after it stopped\n",
-              double(::GetTickCount64() - stopped) / 1000.0);
+              double(t[1] - t[0]) / 1000.0);
 
   ASSERT_TRUE(PairsReach(3));
   PressAndReleaseKey(VK_F4);  // no more is needed

@@ -78,10 +78,7 @@ struct Soak : testing::Test {
   LanxiProgram lanxi;
   std::deque<std::string> recent;  // the last events, for a failure message
 
-  void TearDown() override {
-    if (lanxi.program) lanxi.program->Kill();
-    game.reset();
-  }
+  void TearDown() override { EndPlayerAndGame(lanxi, game, HasFailure()); }
 
   void PlayGames(const std::wstring& arguments);
 

@@ -1,5 +1,6 @@
 #include "tests/e2e/support/lanxi_program.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "os/win_text.h"
@@ -67,6 +68,12 @@ bool LanxiProgram::CaptionBecomes(const std::string& caption, int timeoutMs) con
   return WaitUntil([&] { return Caption() == caption; }, timeoutMs, 20);
 }
 
+void EndPlayerAndGame(LanxiProgram& lanxi, std::unique_ptr<PracticeGame>& game, bool failed) {
+  if (lanxi.program) lanxi.program->Kill();
+  if (failed && game) std::printf("[ game log ] %s\n", Narrow(game->LogPath()).c_str());
+  game.reset();
+}
+
 std::int64_t LogClockMs() {
   LARGE_INTEGER frequency, now;
   ::QueryPerformanceFrequency(&frequency);
@@ -99,6 +106,25 @@ TextRecorder::~TextRecorder() {
 std::vector<TextRecorder::Entry> TextRecorder::Entries() const {
   std::lock_guard lock(mutex_);
   return entries_;
+}
+
+std::vector<std::int64_t> TimesInOrder(const std::vector<TextRecorder::Entry>& captions,
+                                       const std::vector<std::string>& texts, std::int64_t since) {
+  std::vector<std::int64_t> times;
+  std::size_t at = 0;
+  while (at < captions.size() && captions[at].t < since) ++at;
+  for (const std::string& text : texts) {
+    while (at < captions.size() && captions[at].text != text) ++at;
+    times.push_back(at < captions.size() ? captions[at].t : -1);
+    if (at < captions.size()) ++at;
+  }
+  return times;
+}
+
+std::string Describe(const std::vector<TextRecorder::Entry>& captions) {
+  std::string all;
+  for (const auto& c : captions) all += " [" + std::to_string(c.t) + " " + c.text + "]";
+  return all;
 }
 
 }  // namespace lanxi::e2e

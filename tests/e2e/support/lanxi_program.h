@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/support/practice_game.h"
 #include "tests/e2e/support/programs.h"
 
 namespace lanxi::e2e {
@@ -42,6 +44,10 @@ struct LanxiProgram {
   std::string Caption() const;
   bool CaptionBecomes(const std::string& caption, int timeoutMs) const;
 };
+
+// A test's end: lanxi.exe killed, then the game ended. After a failure the game's log is named,
+// so that its times can be read where LANXI_KEEP_LOGS keeps it.
+void EndPlayerAndGame(LanxiProgram& lanxi, std::unique_ptr<PracticeGame>& game, bool failed);
 
 // How long a test waits for lanxi.exe to end after WM_CLOSE: Wine alone takes about 2 s to end
 // any process, more beside busy loops.
@@ -76,5 +82,14 @@ class TextRecorder {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// Where each of `texts` shows in the recorded captions from `since` (LogClockMs) on, one after
+// the other (each found after the one before it); -1 from the first that does not follow.
+std::vector<std::int64_t> TimesInOrder(const std::vector<TextRecorder::Entry>& captions,
+                                       const std::vector<std::string>& texts,
+                                       std::int64_t since = 0);
+
+// The recorded captions with their times, for a failure's message.
+std::string Describe(const std::vector<TextRecorder::Entry>& captions);
 
 }  // namespace lanxi::e2e

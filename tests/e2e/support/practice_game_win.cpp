@@ -53,7 +53,19 @@ std::unique_ptr<PracticeGame> PracticeGame::Launch(const std::vector<std::string
 
 PracticeGame::~PracticeGame() {
   program_.reset();  // ends the process
-  if (!logPath_.empty()) DeleteFileW(logPath_.c_str());
+  if (logPath_.empty()) return;
+  // LANXI_KEEP_LOGS names a folder that keeps every game's log, to read a rare failure's times
+  // after the run (make test-repeat sets it).
+  wchar_t keep[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"LANXI_KEEP_LOGS", keep, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    const std::wstring name = logPath_.substr(logPath_.find_last_of(L'\\') + 1);
+    if (MoveFileExW(logPath_.c_str(), (std::wstring(keep) + L"\\" + name).c_str(),
+                    MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING)) {
+      return;
+    }
+  }
+  DeleteFileW(logPath_.c_str());
 }
 
 std::string PracticeGame::Title() const { return WindowText(AsHwnd(window_)); }
