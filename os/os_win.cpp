@@ -359,6 +359,10 @@ Bytes WinOs::SnapshotWindow(WindowHandle window) {
 std::unique_ptr<AreaReader> WinOs::NewAreaReader() { return std::make_unique<WinAreaReader>(); }
 
 void WinOs::SetCursorPos(ScreenPoint point) {
+  // Under Wine the polled position can fall back for one look to where the pointer stood before
+  // the warp (the X server's older position), then return: that point is the program's own too.
+  POINT before{};
+  if (::GetCursorPos(&before)) RecordOwnMove(ScreenPoint{before.x, before.y});
   RecordOwnMove(point);  // before the warp, which the hook may see at once
   ::SetCursorPos(point.x, point.y);
 }

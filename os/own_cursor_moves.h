@@ -16,7 +16,9 @@ namespace lanxi {
 
 class OwnCursorMoves {
  public:
-  static constexpr std::size_t kKept = 16;  // a point may be kept in two forms
+  // A warp keeps its point and the one it left, each in two forms where the game is stretched;
+  // a look that comes late still finds the points of the last few pairs.
+  static constexpr std::size_t kKept = 64;
   static constexpr std::uint32_t kWithinMs = 1000;
   static constexpr int kNearPx = 2;
 

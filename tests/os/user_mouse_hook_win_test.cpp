@@ -51,6 +51,18 @@ TEST(UserMouseHook, TellsTheUsersMouseFromTheProgramsOwnInput) {
   EXPECT_TRUE(IsUserMouseInput(WM_LBUTTONDOWN, Event(900, 900, 0), own, 0, previous));
 }
 
+// Under Wine a polled look right after a warp can see the pointer where it stood before the
+// warp, for one look: that point is kept as the program's own as well.
+TEST(UserMouseHook, APointTheProgramWarpedAwayFromIsItsOwnForAWhile) {
+  WinOs os;
+  ::SetCursorPos(321, 234);
+  os.SetCursorPos({555, 444});
+  const DWORD now = ::GetTickCount();
+  EXPECT_TRUE(os.ownCursorMoves().IsOwn({321, 234}, now));
+  EXPECT_TRUE(os.ownCursorMoves().IsOwn({555, 444}, now));
+  EXPECT_FALSE(os.ownCursorMoves().IsOwn({400, 300}, now));
+}
+
 constexpr UserMouseHook::Source kSources[] = {UserMouseHook::Source::kLowLevelHook,
                                               UserMouseHook::Source::kCursorPolling};
 
