@@ -7,6 +7,7 @@
 
 #include "base/text_conversions.h"
 #include "board/board_capture.h"
+#include "board/cell_reads.h"
 #include "game/game_detection.h"
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
@@ -36,27 +37,32 @@ bool ClearingRun::CanReadPrinted() {
   return PrintBoardPicture(os_, os_.FindTopLevelWindow(kGameWindowTitle), picture);
 }
 
-void ClearingRun::ReadBoard() {
+void ClearingRun::ReadBoardFromScreen() {
   GameWindowState& game = state_.game;
+  if (background_ && !std::exchange(screenReadSaid_, true)) {
+    state_.controls.SetText(Control::状态条1, std::string(kStatusScreenRead));
+  }
+  CaptureBoard(os_, game, state_.captureBitmap, state_.grid);
+  DpiScope scope(os_, game.Window());  // the rectangle and the points in the game's pixels
+  ScreenRect read{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()};
+  if (game.Window() != 0) {
+    os_.GetWindowRect(game.Window(), &read);
+  } else {
+    // Read from the whole screen, the board is the game's only where the game's process
+    // shows; the process is looked up afresh, as the game may have started again since.
+    game.SetProcessId(FindProcessIdByName(os_, kGameProcessName));
+  }
+  AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, read));
+}
+
+void ClearingRun::ReadBoard() {
   TakeUpBackgroundMode();
-  readPrinted_ = background_ && CapturePrintedBoard(os_, game, state_.captureBitmap, state_.grid);
+  readPrinted_ =
+      background_ && CapturePrintedBoard(os_, state_.game, state_.captureBitmap, state_.grid);
   if (readPrinted_) {
     AnalyseBoard(state_.captureBitmap, state_.grid);  // no window lies over a printed picture
   } else {
-    if (background_ && !std::exchange(screenReadSaid_, true)) {
-      state_.controls.SetText(Control::状态条1, std::string(kStatusScreenRead));
-    }
-    CaptureBoard(os_, game, state_.captureBitmap, state_.grid);
-    DpiScope scope(os_, game.Window());  // the rectangle and the points in the game's pixels
-    ScreenRect read{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()};
-    if (game.Window() != 0) {
-      os_.GetWindowRect(game.Window(), &read);
-    } else {
-      // Read from the whole screen, the board is the game's only where the game's process
-      // shows; the process is looked up afresh, as the game may have started again since.
-      game.SetProcessId(FindProcessIdByName(os_, kGameProcessName));
-    }
-    AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, read));
+    ReadBoardFromScreen();
   }
   pending_.reset();
   boardFresh_ = true;

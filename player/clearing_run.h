@@ -109,6 +109,8 @@ class ClearingRun {
   // Capture and analysis as F4 makes them; the places that another window covers are left
   // unknown (kCoveredKind). The rectangle follows the window.
   void ReadBoard();
+  // The read without background mode's print: the places another window covers left unknown.
+  void ReadBoardFromScreen();
   void FollowGameRect();
   // Takes up the background mode's setting for the reads and clicks until the next read.
   void TakeUpBackgroundMode();
