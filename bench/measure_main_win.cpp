@@ -320,12 +320,19 @@ ProcessMetrics MetricsOf(HANDLE process) {
   return m;
 }
 
+// Switches lanxi.exe's 后台模式（不占用鼠标） as its system menu item does.
+void ToggleBackgroundMode(const LanxiProgram& player) {
+  constexpr WPARAM kBackgroundModeCommand = 0x0120;  // the item's command id
+  ::SendMessageW(player.window, WM_SYSCOMMAND, kBackgroundModeCommand, 0);
+}
+
 // The practice board that the player's order clears completely, at pace 1; with `linkMs`, a
-// game that shows each linked pair that long before it goes (figures under "linked_clear_").
-void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0) {
+// game that shows each linked pair that long before it goes (figures under "linked_clear_");
+// with `background`, the same deal as the plain clear in background mode ("background_clear_").
+void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0, bool background = false) {
   std::vector<std::string> arguments = {"--layout=clearable", "--seed=1", "--start=play"};
   if (linkMs > 0) arguments.push_back("--link-ms=" + std::to_string(linkMs));
-  const std::string key = linkMs > 0 ? "linked_clear" : "clear";
+  const std::string key = linkMs > 0 ? "linked_clear" : background ? "background_clear" : "clear";
   const std::unique_ptr<PracticeGame> g = StartGame(arguments, r);
   if (!g) return;
   if (!player.SetInstantPace()) {
@@ -395,7 +402,8 @@ void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0) {
     r.numbers[key + "_first_to_last_ms"] = lastPair - firstPair;
   }
   if (!won) r.Note("the practice board (" + key + ") was not cleared in time");
-  if (linkMs > 0) {
+  if (linkMs > 0 || background) {
+    if (background) return;
     r.numbers[key + "_link_ms"] = linkMs;
     if (!follow.empty()) r.numbers[key + "_follow_ms"] = Median(follow);
     return;
@@ -494,6 +502,13 @@ void MeasureWatchLoop(WinOs& os, LanxiProgram& player, Results& r) {
     const auto [cpu, wall] = CpuOver(process, procFolder, 8000);
     r.numbers["watch_cpu_ms"] = cpu;
     r.numbers["watch_wall_ms"] = wall;
+    // The same watch in background mode: its probes print the game (and read the screen
+    // while a print shows nothing).
+    ToggleBackgroundMode(player);
+    const auto [backgroundCpu, backgroundWall] = CpuOver(process, procFolder, 8000);
+    ToggleBackgroundMode(player);
+    r.numbers["watch_background_cpu_ms"] = backgroundCpu;
+    r.numbers["watch_background_wall_ms"] = backgroundWall;
 
     // Reaction with the run idle: the game's process ends, its window gone, and the worker
     // leaves its watch and frees the pace controls.
@@ -573,6 +588,12 @@ int wmain(int argc, wchar_t** argv) {
     MeasureFullClear(*player, r);
     std::printf("full clear %.0f ms, %.0f pairs\n", r.numbers["clear_ms"],
                 r.numbers["clear_pairs"]);
+    std::fflush(stdout);
+    ToggleBackgroundMode(*player);
+    MeasureFullClear(*player, r, 0, true);
+    ToggleBackgroundMode(*player);
+    std::printf("full clear in background mode %.0f ms, %.0f pairs\n",
+                r.numbers["background_clear_ms"], r.numbers["background_clear_pairs"]);
     std::fflush(stdout);
     MeasureFullClear(*player, r, 150);
     std::printf("full clear, links of 150 ms: %.0f ms first to last pair, %.0f pairs\n",

@@ -28,10 +28,15 @@ class TrimCountingOs final : public Os {
   }
   Bytes SnapshotWindow(WindowHandle w) override { return inner_.SnapshotWindow(w); }
   std::unique_ptr<AreaReader> NewAreaReader() override { return inner_.NewAreaReader(); }
+  Bytes PrintWindowPicture(WindowHandle w) override { return inner_.PrintWindowPicture(w); }
   void SetCursorPos(ScreenPoint p) override { inner_.SetCursorPos(p); }
   std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
                                std::optional<ScreenPoint> at) override {
     return inner_.SendMouseButtons(flags, at);
+  }
+  std::size_t PostMouseButtons(WindowHandle w, ScreenPoint p,
+                               std::span<const std::uint32_t> flags) override {
+    return inner_.PostMouseButtons(w, p, flags);
   }
   void SendKeyDown(std::uint16_t key, bool extended) override { inner_.SendKeyDown(key, extended); }
   void SendKeyUp(std::uint16_t key, bool extended) override { inner_.SendKeyUp(key, extended); }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
+#include "game/printed_picture.h"
 #include "image/compress.h"
 #include "os/dpi_scope.h"
 
@@ -163,6 +165,24 @@ void CaptureBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGri
   const Bytes bytes = os.SnapshotWindow(window);
   captureBitmap.LoadBmpBytes(bytes);
   grid.kindCounter = 0;
+}
+
+bool CapturePrintedBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGrid& grid) {
+  const WindowHandle window = os.FindTopLevelWindow(kGameWindowTitle);
+  game.SetWindow(window);
+  Bitmap printed;
+  if (!PrintBoardPicture(os, window, printed)) return false;
+  captureBitmap = std::move(printed);
+  grid.kindCounter = 0;
+  return true;
+}
+
+bool PrintBoardPicture(Os& os, WindowHandle window, Bitmap& picture) {
+  return PrintGamePicture(os, window, picture) && !BoardPlacesShowOneColour(picture);
+}
+
+Bytes CellSample(const Bitmap& captureBitmap, CellPos position) {
+  return CutSample(captureBitmap, position.column, position.row);
 }
 
 Bytes CutTileSample(const Bitmap& captureBitmap, BoardGrid& grid, int column, int row) {

@@ -18,6 +18,14 @@ inline constexpr int kEmptyThreshold = 80;
 // captureBitmap and resets the kind counter.
 void CaptureBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGrid& grid);
 
+// Background mode: the game window as the system prints it (covered or not) into
+// captureBitmap, and the kind counter reset. False when no game window is found or the picture
+// shows nothing (one colour, or every board place one flat colour): captureBitmap is then left
+// as it was, and the board is to be read from the screen.
+bool CapturePrintedBoard(Os& os, GameWindowState& game, Bitmap& captureBitmap, BoardGrid& grid);
+// The print that CapturePrintedBoard takes, of this window, into picture; false as there.
+bool PrintBoardPicture(Os& os, WindowHandle window, Bitmap& picture);
+
 // Cuts the 209 tile samples, finds the empty cells and numbers the kinds in scan order.
 void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid);
 // The same, but the cells flagged unseen (another window lies over them) get kCoveredKind:
@@ -28,6 +36,8 @@ void AnalyseBoard(const Bitmap& captureBitmap, BoardGrid& grid, const CellMask& 
 // when the capture is); takes it as the empty reference when it compresses below the
 // threshold and none is held yet.
 Bytes CutTileSample(const Bitmap& captureBitmap, BoardGrid& grid, int column, int row);
+// The cell's sample as AnalyseBoard cuts it, taken as nothing else.
+Bytes CellSample(const Bitmap& captureBitmap, CellPos position);
 // Gives the cell the kind of the first earlier cell with an equal sample, or a new kind.
 void ClassifyTile(BoardGrid& grid, int index, const Bytes& sample);
 

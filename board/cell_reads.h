@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/board_grid.h"
+#include "image/bitmap.h"
 #include "os/os.h"
 
 namespace lanxi {
@@ -17,5 +18,7 @@ enum class CellLook {
 // Reads the cell's sample area (window 0: the screen from its corner) and compares its
 // pixels with the grid's sample and the empty-cell reference.
 CellLook LookAtCell(AreaReader& reader, WindowHandle window, const BoardGrid& grid, CellPos p);
+// The same look at the cell's place in a picture of the whole window (a printed one).
+CellLook LookAtCell(const Bitmap& picture, const BoardGrid& grid, CellPos p);
 
 }  // namespace lanxi

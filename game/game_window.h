@@ -1,5 +1,6 @@
 // The game window state shared by the event-loop thread and the automatic mode's worker:
-// the game window's handle, its process id, its rectangle and the no-pair counter.
+// the game window's handle, its process id, its rectangle, the no-pair counter and how the
+// player reaches the game (background mode or not).
 #pragma once
 
 #include <atomic>
@@ -39,6 +40,12 @@ class GameWindowState {
     rect_ = rect;
   }
 
+  // 后台模式（不占用鼠标）: the player's clicks are posted to the game's window and its pictures
+  // printed from it, instead of the pointer and the screen. The option as the user set it; a
+  // clearing run takes it up at its next read of the board.
+  bool BackgroundMode() const { return background_.load(); }
+  void SetBackgroundMode(bool on) { background_.store(on); }
+
   // Ticks without a pair; the tick adds, the automatic mode sets and compares.
   std::int32_t NoPairCount() const { return noPairCount_.load(); }
   void AddNoPair() { noPairCount_.fetch_add(1); }
@@ -50,6 +57,7 @@ class GameWindowState {
   mutable std::mutex rectMutex_;
   ScreenRect rect_;
   std::atomic<std::int32_t> noPairCount_{0};
+  std::atomic<bool> background_{false};
 };
 
 }  // namespace lanxi

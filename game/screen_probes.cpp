@@ -1,5 +1,6 @@
 #include "game/screen_probes.h"
 
+#include "game/printed_picture.h"
 #include "game/reference_images.h"
 #include "os/dpi_scope.h"
 
@@ -33,14 +34,36 @@ bool ScreenProbes::Matches(WindowHandle window, const ProbeRegion& region,
   return RegionMatchesReference(area, 0, 0, region.width, region.height, reference);
 }
 
-bool ScreenProbes::ReadyScreen(WindowHandle window) {
-  return Matches(window, kReadyRegion1, kReadyReference1) &&
-         Matches(window, kReadyRegion2, kReadyReference2);
+const Bitmap* ScreenProbes::Print(WindowHandle window) {
+  const std::int64_t now = os_.NowMicros();
+  if (now < printAgainAtMicros_) return nullptr;
+  if (PrintGamePicture(os_, window, printed_)) return &printed_;
+  // A print that shows nothing would show nothing again at once; the screen serves meanwhile.
+  printAgainAtMicros_ = now + kPrintRetryMs * 1000;
+  return nullptr;
 }
 
-bool ScreenProbes::InProgressScreen(WindowHandle window) {
-  return Matches(window, kPlayingRegion1, kPlayingReference1) &&
-         Matches(window, kPlayingRegion2, kPlayingReference2);
+bool ScreenProbes::ScreenShows(WindowHandle window, bool printed, const ProbeRegion& first,
+                               std::span<const std::uint8_t> firstReference,
+                               const ProbeRegion& second,
+                               std::span<const std::uint8_t> secondReference) {
+  if (const Bitmap* picture = printed ? Print(window) : nullptr) {
+    return RegionMatchesReference(*picture, first.x, first.y, first.width, first.height,
+                                  firstReference) &&
+           RegionMatchesReference(*picture, second.x, second.y, second.width, second.height,
+                                  secondReference);
+  }
+  return Matches(window, first, firstReference) && Matches(window, second, secondReference);
+}
+
+bool ScreenProbes::ReadyScreen(WindowHandle window, bool printed) {
+  return ScreenShows(window, printed, kReadyRegion1, kReadyReference1, kReadyRegion2,
+                     kReadyReference2);
+}
+
+bool ScreenProbes::InProgressScreen(WindowHandle window, bool printed) {
+  return ScreenShows(window, printed, kPlayingRegion1, kPlayingReference1, kPlayingRegion2,
+                     kPlayingReference2);
 }
 
 }  // namespace lanxi

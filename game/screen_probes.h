@@ -17,22 +17,35 @@ namespace lanxi {
 bool RegionMatchesReference(const Bitmap& snapshot, int x, int y, int width, int height,
                             std::span<const std::uint8_t> reference);
 
+// How long probes that found the printed picture empty read the screen before they print again.
+inline constexpr std::int64_t kPrintRetryMs = 5000;
+
 // The probes of one automatic-mode worker. They read only the pixels they compare, through an
 // area reader kept for the worker's life, and give the answers a whole-window snapshot would.
-// Window 0 probes the screen from its top-left corner.
+// Window 0 probes the screen from its top-left corner. With printed (background mode) both
+// regions of a screen come from one picture the system prints of the window, covered or not;
+// a print that shows nothing sends the probes to the screen for kPrintRetryMs.
 class ScreenProbes {
  public:
   explicit ScreenProbes(Os& os);
 
-  bool ReadyScreen(WindowHandle window);
-  bool InProgressScreen(WindowHandle window);
+  bool ReadyScreen(WindowHandle window, bool printed = false);
+  bool InProgressScreen(WindowHandle window, bool printed = false);
 
  private:
   bool Matches(WindowHandle window, const ProbeRegion& region,
                std::span<const std::uint8_t> reference);
+  // Both regions, from a printed picture when asked and one can be had, else from the screen.
+  bool ScreenShows(WindowHandle window, bool printed, const ProbeRegion& first,
+                   std::span<const std::uint8_t> firstReference, const ProbeRegion& second,
+                   std::span<const std::uint8_t> secondReference);
+  // A fresh print of the window; nullptr when it shows nothing (or printing rests).
+  const Bitmap* Print(WindowHandle window);
 
   Os& os_;
   std::unique_ptr<AreaReader> reader_;
+  Bitmap printed_;
+  std::int64_t printAgainAtMicros_ = 0;
 };
 
 }  // namespace lanxi

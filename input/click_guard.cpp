@@ -79,7 +79,8 @@ bool PointShowsProcess(Os& os, ScreenPoint point, std::uint32_t process) {
   return root != 0 && os.WindowProcessId(root) == process;
 }
 
-ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const ScreenPoint> points) {
+ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const ScreenPoint> points,
+                           ClickRoute route) {
   if (const ClickBlock block = CheckGameForClicks(os, game); block != ClickBlock::kNone) {
     return block;
   }
@@ -87,7 +88,10 @@ ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const Screen
     ScreenRect now;
     if (!os.GetWindowRect(window, &now)) return ClickBlock::kGameNotFound;
     if (now != game.Rect()) return ClickBlock::kGameMoved;
+  } else if (route == ClickRoute::kPosted) {
+    return ClickBlock::kGameNotFound;  // messages need a window to go to
   }
+  if (route == ClickRoute::kPosted) return ClickBlock::kNone;
   const std::uint32_t process = ClickTargetProcess(os, game);
   for (const ScreenPoint& point : points) {
     if (!PointShowsProcess(os, point, process)) {
@@ -99,9 +103,10 @@ ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const Screen
   return ClickBlock::kNone;
 }
 
-ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point) {
+ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point, ClickRoute route) {
   if (window == 0) return ClickBlock::kGameNotFound;
   if (const ClickBlock block = CheckWindow(os, window); block != ClickBlock::kNone) return block;
+  if (route == ClickRoute::kPosted) return ClickBlock::kNone;
   return PointShowsProcess(os, point, os.WindowProcessId(window)) ? ClickBlock::kNone
                                                                   : ClickBlock::kCovered;
 }

@@ -1,6 +1,7 @@
 // The checks made right before every synthesized click: the point must show a window of the
 // game's process, and the game window must be there, shown and not minimised. A click that
-// fails them is not made.
+// fails them is not made. A click posted to the game's window (background mode) never lands on
+// another program, so for it what covers the point does not matter.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,15 @@ enum class ClickBlock {
   kInputRejected,  // the system took fewer button events than were sent
 };
 
+// How a click reaches the game: through the system's input stream, which moves the pointer
+// there, or posted to the game's window as messages (background mode), the pointer left alone.
+enum class ClickRoute { kSystemInput, kPosted };
+
+// The route for the background mode's setting.
+inline ClickRoute RouteFor(const GameWindowState& game) {
+  return game.BackgroundMode() ? ClickRoute::kPosted : ClickRoute::kSystemInput;
+}
+
 // The process whose windows may take the clicks: the game window's own process, or with no
 // game window (the board read from the whole screen) the game's process by its image name,
 // looked up and kept in the state when the state holds none. 0: none.
@@ -36,11 +46,14 @@ bool PointShowsProcess(Os& os, ScreenPoint point, std::uint32_t process);
 
 // Every check for clicks on board places at these points (a pair's two checked together):
 // the game as above, its window where the board was read, and each point showing the game.
-ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const ScreenPoint> points);
+// Posted, the clicks need a game window, and the points are not asked about.
+ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const ScreenPoint> points,
+                           ClickRoute route = ClickRoute::kSystemInput);
 
 // Every check for a click at a screen point over the game's own window (its start and
-// reshuffle controls); window 0 is no game window.
-ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point);
+// reshuffle controls); window 0 is no game window. Posted, the point is not asked about.
+ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point,
+                                ClickRoute route = ClickRoute::kSystemInput);
 
 // The board places that lie partly under a window of another process (at their click point
 // or a corner of their sample), for a board read from a window at `rect` (the screen's

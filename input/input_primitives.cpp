@@ -1,6 +1,7 @@
 #include "input/input_primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <mutex>
 
@@ -149,6 +150,20 @@ bool MouseButtonAction(Os& os, std::int32_t button, std::int32_t action, std::in
       break;
   }
   return allTaken;
+}
+
+bool PostLeftClick(Os& os, WindowHandle window, ScreenPoint point, std::int32_t holdMs) {
+  static constexpr std::array<std::uint32_t, 2> kClick = {mouse_flag::kLeftDown,
+                                                          mouse_flag::kLeftUp};
+  // The point is in the window's pixels; no events are served inside the window's awareness.
+  const auto post = [&](std::span<const std::uint32_t> flags) {
+    DpiScope scope(os, window);
+    return os.PostMouseButtons(window, point, flags) == flags.size();
+  };
+  if (holdMs <= 0) return post(kClick);
+  if (!post(std::span(kClick).first(1))) return false;
+  PumpingWait(os, holdMs);
+  return post(std::span(kClick).last(1));
 }
 
 }  // namespace lanxi

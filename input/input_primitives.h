@@ -20,6 +20,12 @@ void MoveCursorToClientPoint(Os& os, WindowHandle window, std::int32_t x, std::i
 bool MouseButtonAction(Os& os, std::int32_t button = 0, std::int32_t action = 0,
                        std::int32_t holdMs = 50);
 
+// A left click posted to the window's queue at the screen point (in the window's own pixels):
+// a move and the press, then after holdMs (0: at once, in one batch) a move and the release.
+// Nothing goes through the system's input and the pointer stays where it is. False when not
+// every message was posted.
+bool PostLeftClick(Os& os, WindowHandle window, ScreenPoint point, std::int32_t holdMs = 0);
+
 // The screen point where MoveCursorToClientPoint last put the cursor (program-wide, any
 // thread); nullopt before the first move or after Forget.
 std::optional<ScreenPoint> RecordedCursorPoint();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/game_profile.h"
+#include "input/input_primitives.h"
 #include "os/dpi_scope.h"
 
 namespace lanxi {
@@ -24,29 +25,36 @@ bool ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
   return os.SendMouseButtons(kLeftClick, point) == kLeftClick.size();
 }
 
-ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position) {
+ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute route) {
   // The rectangle, the check and the point are in the game's own pixels, whatever the display
   // scaling.
-  DpiScope scope(os, game.Window());
+  const WindowHandle window = game.Window();
+  DpiScope scope(os, window);
   // One copy of the rectangle per click, so left and top come from one refresh.
   const ScreenPoint point = TileClickPoint(game.Rect(), position);
-  if (const ClickBlock block = CheckTileClicks(os, game, {&point, 1}); block != ClickBlock::kNone) {
+  if (const ClickBlock block = CheckTileClicks(os, game, {&point, 1}, route);
+      block != ClickBlock::kNone) {
     return block;
   }
-  return ClickAtScreenPoint(os, point.x, point.y) ? ClickBlock::kNone : ClickBlock::kInputRejected;
+  const bool made = route == ClickRoute::kPosted ? PostLeftClick(os, window, point)
+                                                 : ClickAtScreenPoint(os, point.x, point.y);
+  return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
-ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second) {
+ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second,
+                         ClickRoute route) {
   DpiScope scope(os, game.Window());
   const ScreenRect rect = game.Rect();
   const std::array<ScreenPoint, 2> points = {TileClickPoint(rect, first),
                                              TileClickPoint(rect, second)};
-  if (const ClickBlock block = CheckTileClicks(os, game, points); block != ClickBlock::kNone) {
+  if (const ClickBlock block = CheckTileClicks(os, game, points, route);
+      block != ClickBlock::kNone) {
     return block;
   }
-  if (const ClickBlock block = ClickTile(os, game, first); block != ClickBlock::kNone) return block;
+  if (const ClickBlock block = ClickTile(os, game, first, route); block != ClickBlock::kNone)
+    return block;
   os.Sleep(10);  // a plain pause: no events are served in the middle of a tick
-  return ClickTile(os, game, second);
+  return ClickTile(os, game, second, route);
 }
 
 }  // namespace lanxi

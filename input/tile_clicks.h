@@ -14,10 +14,13 @@ namespace lanxi {
 ScreenPoint TileClickPoint(const ScreenRect& rect, CellPos position);
 
 // Both places are checked (CheckTileClicks) before the first click, so that no half pair is
-// clicked, and the second again before its own click. kNone: both clicks were made.
-ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second);
+// clicked, and the second again before its own click. kNone: both clicks were made. Posted
+// clicks go to the game's window; a click not wholly posted counts as kInputRejected.
+ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second,
+                         ClickRoute route = ClickRoute::kSystemInput);
 // One checked click on a board place.
-ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position);
+ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position,
+                     ClickRoute route = ClickRoute::kSystemInput);
 // An unchecked click; false when the system took fewer than both of its button events.
 bool ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y);
 

@@ -94,6 +94,11 @@ class Os {
   // BMP file bytes; empty for a handle that is not a window or when capture fails.
   virtual Bytes SnapshotWindow(WindowHandle window) = 0;
   virtual std::unique_ptr<AreaReader> NewAreaReader() = 0;
+  // The window's whole outer rectangle as the window draws it for the system (PrintWindow with
+  // PW_RENDERFULLCONTENT), right while other windows cover it: BMP bytes as SnapshotWindow's.
+  // Empty when the system cannot print it. A window that does not draw itself for printing
+  // gives a picture that shows nothing (all black, say).
+  virtual Bytes PrintWindowPicture(WindowHandle /*window*/) { return {}; }
 
   // --- Input ---------------------------------------------------------------------------
   virtual void SetCursorPos(ScreenPoint point) = 0;
@@ -104,6 +109,15 @@ class Os {
   // under the cursor belongs to a program that runs with higher rights).
   virtual std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
                                        std::optional<ScreenPoint> at) = 0;
+  // Mouse messages posted to the window's queue, with no pointer move and nothing through the
+  // system's input: a move, then one message per event (mouse_flag values), each at the screen
+  // point turned into the client coordinates of the deepest child of the window under it. Only
+  // the window itself or one of its children of the same process ever gets them. Returns how many
+  // of the events were posted: none for a point outside the window's outer rectangle.
+  virtual std::size_t PostMouseButtons(WindowHandle /*window*/, ScreenPoint /*point*/,
+                                       std::span<const std::uint32_t> /*flags*/) {
+    return 0;
+  }
   // One key-down (never a key-up) of a virtual key, with its scan code and the current
   // tick count filled in as the system's keyboard input record wants them.
   virtual void SendKeyDown(std::uint16_t virtualKey, bool extended) = 0;

@@ -102,18 +102,17 @@ BITMAPINFOHEADER Header24(int width, int height) {
   return h;
 }
 
-// Copies width x height pixels at (0, 0) of the source DC into a compatible bitmap and
-// reads them back as 24-bit bottom-up rows.
-Bytes CaptureDc(HDC source, int width, int height) {
-  if (!source || width <= 0 || height <= 0) return {};
-  MemoryDc memory(source);
-  BitmapObject bitmap(::CreateCompatibleBitmap(source, width, height));
+// Lets `draw` fill a width x height bitmap compatible with `like` (selected into a memory DC)
+// and reads it back as 24-bit bottom-up rows.
+template <typename Draw>
+Bytes DrawIntoSnapshot(HDC like, int width, int height, Draw draw) {
+  if (!like || width <= 0 || height <= 0) return {};
+  MemoryDc memory(like);
+  BitmapObject bitmap(::CreateCompatibleBitmap(like, width, height));
   if (!memory || !bitmap) return {};
   {
     SelectScope select(memory.get(), bitmap.get());
-    if (!select.ok() || !::BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY)) {
-      return {};
-    }
+    if (!select.ok() || !draw(memory.get())) return {};
   }  // GetDIBits wants the bitmap deselected
   BITMAPINFO info{};
   info.bmiHeader = Header24(width, height);
@@ -123,6 +122,57 @@ Bytes CaptureDc(HDC source, int width, int height) {
     return {};
   }
   return MakeSnapshotBmp(width, height, rows);
+}
+
+// Copies width x height pixels at (0, 0) of the source DC.
+Bytes CaptureDc(HDC source, int width, int height) {
+  return DrawIntoSnapshot(source, width, height, [&](HDC memory) {
+    return ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY) != FALSE;
+  });
+}
+
+// PrintWindow's flag for the picture the system composes of the window (Windows 8.1 and
+// later), not in every SDK's headers.
+constexpr UINT kPrintFullContent = 0x00000002;
+
+// The deepest shown, enabled child of the window under the screen point, or the window itself.
+HWND DeepestChildAt(HWND top, POINT screen) {
+  constexpr int kMostLevels = 64;  // a chain of children that keeps changing under the walk
+  HWND current = top;
+  for (int level = 0; level < kMostLevels; ++level) {
+    POINT p = screen;
+    if (!::ScreenToClient(current, &p)) break;
+    const HWND child = ::ChildWindowFromPointEx(
+        current, p, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
+    if (!child || child == current) break;
+    current = child;
+  }
+  return current;
+}
+
+struct PostedButton {
+  UINT message;
+  WPARAM held;  // the MK_ flag of the button
+  bool down;
+};
+
+std::optional<PostedButton> PostedButtonOf(std::uint32_t flag) {
+  switch (flag) {
+    case MOUSEEVENTF_LEFTDOWN:
+      return PostedButton{WM_LBUTTONDOWN, MK_LBUTTON, true};
+    case MOUSEEVENTF_LEFTUP:
+      return PostedButton{WM_LBUTTONUP, MK_LBUTTON, false};
+    case MOUSEEVENTF_RIGHTDOWN:
+      return PostedButton{WM_RBUTTONDOWN, MK_RBUTTON, true};
+    case MOUSEEVENTF_RIGHTUP:
+      return PostedButton{WM_RBUTTONUP, MK_RBUTTON, false};
+    case MOUSEEVENTF_MIDDLEDOWN:
+      return PostedButton{WM_MBUTTONDOWN, MK_MBUTTON, true};
+    case MOUSEEVENTF_MIDDLEUP:
+      return PostedButton{WM_MBUTTONUP, MK_MBUTTON, false};
+    default:
+      return std::nullopt;
+  }
 }
 
 // Keeps the source window's DC and one memory DC with a 32-bit top-down DIB section
@@ -357,6 +407,54 @@ Bytes WinOs::SnapshotWindow(WindowHandle window) {
 }
 
 std::unique_ptr<AreaReader> WinOs::NewAreaReader() { return std::make_unique<WinAreaReader>(); }
+
+Bytes WinOs::PrintWindowPicture(WindowHandle window) {
+  const std::optional<CaptureArea> area = window == 0 ? std::nullopt : AreaOf(window);
+  if (!area) return {};
+  WindowDc screen = WindowDc::Screen();
+  return DrawIntoSnapshot(screen.get(), area->width, area->height, [&](HDC memory) {
+    return ::PrintWindow(ToHwnd(window), memory, kPrintFullContent) != FALSE;
+  });
+}
+
+std::size_t WinOs::PostMouseButtons(WindowHandle window, ScreenPoint point,
+                                    std::span<const std::uint32_t> flags) {
+  const HWND top = ToHwnd(window);
+  const POINT screen{point.x, point.y};
+  RECT outer{};
+  if (window == 0 || flags.empty() || !::GetWindowRect(top, &outer) ||
+      !::PtInRect(&outer, screen)) {
+    return 0;
+  }
+  // Only the game's own windows: the walk goes down from the window through its children, and
+  // a child another process put there is never posted to.
+  const HWND target = DeepestChildAt(top, screen);
+  DWORD process = 0;
+  DWORD targetProcess = 0;
+  if (!::GetWindowThreadProcessId(top, &process) ||
+      !::GetWindowThreadProcessId(target, &targetProcess) || process != targetProcess) {
+    return 0;
+  }
+  POINT client = screen;
+  if (!::ScreenToClient(target, &client)) return 0;
+  const LPARAM at = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(client.x)),
+                               static_cast<WORD>(static_cast<SHORT>(client.y)));
+  // The buttons held before the first event: a release comes after its press.
+  WPARAM held = 0;
+  if (const std::optional<PostedButton> first = PostedButtonOf(flags.front());
+      first && !first->down)
+    held = first->held;
+  if (!::PostMessageW(target, WM_MOUSEMOVE, held, at)) return 0;
+  std::size_t posted = 0;
+  for (const std::uint32_t flag : flags) {
+    const std::optional<PostedButton> button = PostedButtonOf(flag);
+    if (!button) break;
+    held = button->down ? held | button->held : held & ~button->held;
+    if (!::PostMessageW(target, button->message, held, at)) break;
+    ++posted;
+  }
+  return posted;
+}
 
 void WinOs::SetCursorPos(ScreenPoint point) {
   // Under Wine the polled position can fall back for one look to where the pointer stood before

@@ -36,10 +36,13 @@ class WinOs final : public Os {
 
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
+  Bytes PrintWindowPicture(WindowHandle window) override;
 
   void SetCursorPos(ScreenPoint point) override;
   std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
                                std::optional<ScreenPoint> at) override;
+  std::size_t PostMouseButtons(WindowHandle window, ScreenPoint point,
+                               std::span<const std::uint32_t> flags) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
   void SendKeyUp(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;

@@ -51,10 +51,13 @@ class AutoPlayer {
       controls_.SetStatusCaption("未启动游戏");
       return true;
     }
-    if (const WindowHandle window = game_.Window(); probes_.ReadyScreen(window)) {
-      if (stepAside_) stepAside_();
+    const bool background = game_.BackgroundMode();
+    if (const WindowHandle window = game_.Window(); probes_.ReadyScreen(window, background)) {
+      // Posted clicks reach the game under any window: nothing needs to step aside.
+      if (stepAside_ && !background) stepAside_();
       // A start point that does not show the game is left alone; the next cycle looks again.
-      if (const ClickBlock block = ClickStartPoint(os_, window); block != ClickBlock::kNone) {
+      if (const ClickBlock block = ClickStartPoint(os_, window, RouteFor(game_));
+          block != ClickBlock::kNone) {
         controls_.SetStatusCaption(std::string(ClickBlockCaption(block)));
         return true;
       }
@@ -62,7 +65,7 @@ class AutoPlayer {
       controls_.SetStatusCaption("已准备");
       return true;
     }
-    if (probes_.InProgressScreen(game_.Window())) return PlayGame();
+    if (probes_.InProgressScreen(game_.Window(), background)) return PlayGame();
     controls_.SetStatusCaption("游戏未进行");
     StopClearingRun();
     // A stop by F4 that landed after our own caption: the run was cut off mid-game.
@@ -97,7 +100,7 @@ class AutoPlayer {
       // Probing back to back kept a core busy for the whole game; this still sees a change
       // of screen within kWatchPauseMs plus one probe.
       if (!Wait(kWatchPauseMs)) return false;
-    } while (probes_.InProgressScreen(game_.Window()));
+    } while (probes_.InProgressScreen(game_.Window(), game_.BackgroundMode()));
 
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen
@@ -122,8 +125,9 @@ class AutoPlayer {
     // Two ticks without a pair can come from a board the game has not caught up with yet: its
     // last pairs still queued, the game won during these waits. Then there is nothing to
     // reshuffle, and the clicks and the F4 would land on the won or the ready screen.
-    if (!probes_.InProgressScreen(game_.Window())) return true;
-    if (const ClickBlock block = TriggerReshuffle(os_, game_.Window(), controls_, ownF4_);
+    if (!probes_.InProgressScreen(game_.Window(), game_.BackgroundMode())) return true;
+    if (const ClickBlock block =
+            TriggerReshuffle(os_, game_.Window(), controls_, ownF4_, RouteFor(game_));
         block != ClickBlock::kNone) {
       controls_.SetStatusCaption(std::string(ClickBlockCaption(block)));
     }

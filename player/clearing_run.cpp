@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/text_conversions.h"
 #include "board/board_capture.h"
@@ -23,8 +25,23 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
   return static_cast<std::int32_t>((state >> 16) & 0x7FFF);
 }
 
-void ClearingRun::ReadBoard() {
+void ClearingRun::TakeUpBackgroundMode() {
+  const bool on = state_.game.BackgroundMode();
+  if (on && !background_) postedAnswered_ = false;
+  background_ = on;
+}
+
+bool ClearingRun::CanReadPrinted() {
+  if (!state_.game.BackgroundMode()) return false;
+  Bitmap picture;
+  return PrintBoardPicture(os_, os_.FindTopLevelWindow(kGameWindowTitle), picture);
+}
+
+void ClearingRun::ReadBoardFromScreen() {
   GameWindowState& game = state_.game;
+  if (background_ && !std::exchange(screenReadSaid_, true)) {
+    state_.controls.SetText(Control::状态条1, std::string(kStatusScreenRead));
+  }
   CaptureBoard(os_, game, state_.captureBitmap, state_.grid);
   DpiScope scope(os_, game.Window());  // the rectangle and the points in the game's pixels
   ScreenRect read{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()};
@@ -36,6 +53,17 @@ void ClearingRun::ReadBoard() {
     game.SetProcessId(FindProcessIdByName(os_, kGameProcessName));
   }
   AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, read));
+}
+
+void ClearingRun::ReadBoard() {
+  TakeUpBackgroundMode();
+  readPrinted_ =
+      background_ && CapturePrintedBoard(os_, state_.game, state_.captureBitmap, state_.grid);
+  if (readPrinted_) {
+    AnalyseBoard(state_.captureBitmap, state_.grid);  // no window lies over a printed picture
+  } else {
+    ReadBoardFromScreen();
+  }
   pending_.reset();
   boardFresh_ = true;
   planState_ = PlanState::kNone;
@@ -77,7 +105,7 @@ bool ClearingRun::PlannedStep() {
 }
 
 bool ClearingRun::Click(const TilePair& pair) {
-  if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second);
+  if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second, Route());
       block != ClickBlock::kNone) {
     OnBlocked(block);
     return false;
@@ -186,7 +214,7 @@ void ClearingRun::Tick() {
   };
   const auto runGoesOn = [this] { return state_.controls.Period(Control::时钟1) > 0; };
   const TickOutcome outcome =
-      EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh, runGoesOn);
+      EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh, runGoesOn, Route());
   if (outcome.blocked != ClickBlock::kNone) {
     OnBlocked(outcome.blocked);
     return;
@@ -208,13 +236,44 @@ std::int64_t ClearingRun::GraceMs() const {
   return std::clamp(2 * slowestRemovalMs_, kMinGraceMs, kMaxGraceMs);
 }
 
+std::pair<CellLook, CellLook> ClearingRun::LookAtPendingPair() {
+  const WindowHandle window = state_.game.Window();
+  const TilePair& pair = pending_->pair;
+  if (readPrinted_) {
+    Bitmap picture;  // one print for both cells; one that shows nothing reads as unreadable
+    PrintBoardPicture(os_, window, picture);
+    return {LookAtCell(picture, state_.grid, pair.first),
+            LookAtCell(picture, state_.grid, pair.second)};
+  }
+  if (!reader_) reader_ = os_.NewAreaReader();
+  DpiScope scope(os_, window);
+  return {LookAtCell(*reader_, window, state_.grid, pair.first),
+          LookAtCell(*reader_, window, state_.grid, pair.second)};
+}
+
+bool ClearingRun::ReadAgainUnlessPostsIgnored() {
+  std::vector<Bytes> before;
+  before.reserve(state_.grid.cells.size());
+  for (const BoardCell& cell : state_.grid.cells) before.push_back(cell.sample);
+  ReadBoard();
+  FollowGameRect();
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (before[i] != state_.grid.cells[i].sample) return true;
+  // Nothing the game showed moved: it takes no posted clicks, and no other kind may be made.
+  ControlModel& controls = state_.controls;
+  controls.SetPeriod(Control::时钟1, 0);
+  SetPaceControlsEnabled(controls, true);
+  controls.SetStatusCaption(std::string(kCaptionPostedIgnored));
+  return false;
+}
+
 bool ClearingRun::PendingPairSettled() {
   if (!pending_) return true;
-  if (!reader_) reader_ = os_.NewAreaReader();
-  const WindowHandle window = state_.game.Window();
-  DpiScope scope(os_, window);
-  const CellLook first = LookAtCell(*reader_, window, state_.grid, pending_->pair.first);
-  const CellLook second = LookAtCell(*reader_, window, state_.grid, pending_->pair.second);
+  const auto [first, second] = LookAtPendingPair();
+  const auto answered = [](CellLook look) {
+    return look == CellLook::kEmpty || look == CellLook::kChanged;
+  };
+  if (background_ && (answered(first) || answered(second))) postedAnswered_ = true;
   const std::int64_t waited = NowMs() - pending_->clickedAtMs;
   if (first == CellLook::kEmpty && second == CellLook::kEmpty) {
     slowestRemovalMs_ = std::max(slowestRemovalMs_, waited);
@@ -227,6 +286,7 @@ bool ClearingRun::PendingPairSettled() {
     return true;
   }
   if (waited <= GraceMs()) return false;  // not taken yet, or still being removed
+  if (background_ && !postedAnswered_) return ReadAgainUnlessPostsIgnored();
   ReadBoard();
   FollowGameRect();
   return true;

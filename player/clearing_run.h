@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "board/cell_reads.h"
 #include "input/click_guard.h"
 #include "os/os.h"
 #include "player/own_f4.h"
@@ -23,6 +25,11 @@ inline constexpr std::string_view kCaptionRunStarted = "已经开始自动点击
 inline constexpr std::string_view kCaptionRunStopped = "已结束当前点击";
 // The user moved the mouse or pressed a button during a run: it stays stopped until their F4.
 inline constexpr std::string_view kCaptionUserTookOver = "你动了鼠标，已停止，按F4继续";
+// Background mode: the game showed no answer to the first posted pair, and a fresh read found
+// its board unchanged.
+inline constexpr std::string_view kCaptionPostedIgnored = "游戏不接受后台点击，请关闭后台模式";
+// Background mode: the printed picture showed nothing, so the board is read from the screen.
+inline constexpr std::string_view kStatusScreenRead = "后台截图无画面，改为读取屏幕";
 
 // How long a clicked pair may stay on screen before the board is read again, in ms: twice the
 // slowest removal seen so far in this program run, within these bounds.
@@ -56,6 +63,12 @@ struct PlanSetup {
 // on from there, and a no-pair report on tiles that are left comes only from a board read
 // afresh.
 //
+// In background mode (taken up at each read of the board) the pairs are posted to the game's
+// window and the board and its cells are read from pictures the system prints of it, or from
+// the screen when those show nothing. Until the game has answered a posted pair, a pair that
+// outstays its grace on a board that a fresh read finds unchanged stops the run: the game does
+// not take posted clicks.
+//
 // With state.planBoards on, every read of the board is planned (by the worker, off this
 // thread) and the ticks click the plan's pairs in order, each checked against the model
 // first; before the plan is there they click nothing, for kPlanWaitMs at most. Without a plan,
@@ -82,6 +95,15 @@ class ClearingRun {
   // The grace in force, in ms.
   std::int64_t GraceMs() const;
 
+  // Whether the run's clicks are posted (background mode, as the last read took it up).
+  bool PostsClicks() const { return background_; }
+  // Whether a read of the board now would come from a printed picture: background mode is on
+  // and the game's window prints as more than one flat colour. Takes one print.
+  bool CanReadPrinted();
+  // The user switched background mode on: a read from the screen instead of a print is said
+  // again.
+  void BackgroundModeSwitchedOn() { screenReadSaid_ = false; }
+
  private:
   void Start();
   void Stop();
@@ -92,7 +114,16 @@ class ClearingRun {
   // Capture and analysis as F4 makes them; the places that another window covers are left
   // unknown (kCoveredKind). The rectangle follows the window.
   void ReadBoard();
+  // The read without background mode's print: the places another window covers left unknown.
+  void ReadBoardFromScreen();
   void FollowGameRect();
+  // Takes up the background mode's setting for the reads and clicks until the next read.
+  void TakeUpBackgroundMode();
+  // The look of the pending pair's two cells, from the same kind of picture as the last read.
+  std::pair<CellLook, CellLook> LookAtPendingPair();
+  // The pair outstayed its grace in background mode before the game answered any posted pair:
+  // reads the board again, and stops the run when it is unchanged. False when stopped.
+  bool ReadAgainUnlessPostsIgnored();
   // Whether the tick may search for the next pair (re-reading the board when the last pair
   // outstayed its grace).
   bool PendingPairSettled();
@@ -102,6 +133,7 @@ class ClearingRun {
   // Whether the pair was clicked.
   bool Click(const TilePair& pair);
   std::int64_t NowMs() { return os_.NowMicros() / 1000; }
+  ClickRoute Route() const { return background_ ? ClickRoute::kPosted : ClickRoute::kSystemInput; }
   bool ModelEmpty() const;
 
   struct PendingPair {
@@ -119,6 +151,12 @@ class ClearingRun {
   bool boardFresh_ = false;                    // no pair clicked since the board was last read
   std::int64_t slowestRemovalMs_ = -1;         // -1: none seen yet
   std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
+
+  // Background mode as the last read took it up.
+  bool background_ = false;
+  bool readPrinted_ = false;     // the last read came from a printed picture
+  bool postedAnswered_ = false;  // the game answered a posted pair since the mode was taken up
+  bool screenReadSaid_ = false;  // the status bar said that the screen is read instead
 
   // The plan of the board model, while planBoards is on.
   enum class PlanState { kNone, kWaiting, kReady };

@@ -23,7 +23,8 @@ void ReportNoPair(GameWindowState& game, ControlModel& controls) {
 }  // namespace
 
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
-                            const BoardRefresh& refresh, const RunGoesOn& runGoesOn) {
+                            const BoardRefresh& refresh, const RunGoesOn& runGoesOn,
+                            ClickRoute route) {
   PairSearch search = FindFirstPair(grid);
   int blockedWalks = search.blockedWalks;
   // Only a board read afresh may say that no pair is left: the model runs ahead of a game
@@ -40,7 +41,8 @@ TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel
     if (!runGoesOn || runGoesOn()) ReportNoPair(game, controls);
     return {};
   }
-  const ClickBlock blocked = ClickTilePair(os, game, search.pair->first, search.pair->second);
+  const ClickBlock blocked =
+      ClickTilePair(os, game, search.pair->first, search.pair->second, route);
   if (blocked != ClickBlock::kNone) return {std::nullopt, blocked};
   grid.At(search.pair->first).kind = 0;  // the sample stays until the next analysis
   grid.At(search.pair->second).kind = 0;

@@ -26,10 +26,11 @@ struct TickOutcome {
   ClickBlock blocked = ClickBlock::kNone;  // why the pair found was not clicked
 };
 
-// The pair it clicked; none after a no-pair report, or with the reason when the pair's
-// clicks would not have reached the game (the board model is left as it was).
+// The pair it clicked (by the route given); none after a no-pair report, or with the reason
+// when the pair's clicks would not have reached the game (the board model is left as it was).
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
                             const BoardRefresh& refresh = nullptr,
-                            const RunGoesOn& runGoesOn = nullptr);
+                            const RunGoesOn& runGoesOn = nullptr,
+                            ClickRoute route = ClickRoute::kSystemInput);
 
 }  // namespace lanxi

@@ -63,6 +63,9 @@ void ControlWindow::OnUserMouseInput() {
   if (userTookOver_.load() || os_.NowMicros() < handsOffUntilMicros_) return;
   const ControlModel& controls = state_.controls;
   const bool running = controls.Period(Control::时钟1) > 0;
+  // The mouse is the user's: a run that goes posts its clicks, and so does whatever starts next.
+  // (A run that has not yet taken the mode up still moves the pointer.)
+  if (InBackgroundMode() && (!running || run_.PostsClicks())) return;
   // 防止断链 would start a stopped run again within its period.
   const bool restarting =
       controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2);
@@ -86,6 +89,16 @@ void ControlWindow::OwnToggle() {
 bool ControlWindow::TogglePlanBoards() {
   state_.planBoards = !state_.planBoards;
   return state_.planBoards;
+}
+
+bool ControlWindow::ToggleBackgroundMode() {
+  const bool on = !InBackgroundMode();
+  state_.game.SetBackgroundMode(on);
+  if (on) run_.BackgroundModeSwitchedOn();
+  if (!on && state_.controls.Text(Control::状态条1) == kStatusScreenRead) {
+    state_.controls.SetText(Control::状态条1, "");
+  }
+  return on;
 }
 
 void ControlWindow::EndAutoPlay(const std::function<void()>& serveMessages) {
@@ -184,7 +197,8 @@ void ControlWindow::ToggleRun(bool isHotkey) {
     // An F4 that comes while the window steps aside for the last one would start the run
     // that the last one is about to start, and the last one would then stop it.
     if (steppingAside_) return;
-    StepAside(true);
+    // A board read from a printed picture is not covered by this window.
+    if (!run_.CanReadPrinted()) StepAside(true);
   }
   run_.Toggle(isHotkey);
 }

@@ -123,8 +123,13 @@ class ControlWindow final : public OwnF4 {
   // The system menu's 整盘规划（减少重组）; gives whether it is now on.
   bool TogglePlanBoards();
   bool PlansBoards() const { return state_.planBoards; }
+  // The system menu's 后台模式（不占用鼠标）; gives whether it is now on. A run takes it up at
+  // its next read of the board.
+  bool ToggleBackgroundMode();
+  bool InBackgroundMode() const { return state_.game.BackgroundMode(); }
   // Real mouse input of the user (a move or a button, not this program's own): during a run,
   // or while the player would start one, the run stops and stays stopped until the user's F4.
+  // Not in background mode, where the player never takes the mouse.
   void OnUserMouseInput();
 
   // Ends the automatic mode's worker and waits for it, serving the window meanwhile; the

@@ -8,7 +8,10 @@ namespace lanxi {
 
 namespace {
 
-ClickBlock ClickGamePoint(Os& os, WindowHandle window, ClientPoint at) {
+// The held press of MouseButtonAction, for a posted click too.
+constexpr std::int32_t kHoldMs = 50;
+
+ClickBlock ClickGamePoint(Os& os, WindowHandle window, ClientPoint at, ClickRoute route) {
   // The automatic mode's worker may be between a wait and this click when the user closes the
   // player: a click after that is one the user no longer wants. The callers end on the same
   // request.
@@ -16,29 +19,34 @@ ClickBlock ClickGamePoint(Os& os, WindowHandle window, ClientPoint at) {
   DpiScope scope(os, window);  // the check's point in the game's own pixels, as the click's
   ScreenPoint point{at.x, at.y};
   if (window == 0 || !os.ClientToScreen(window, &point)) return ClickBlock::kGameNotFound;
-  if (const ClickBlock block = CheckGameWindowClick(os, window, point);
+  if (const ClickBlock block = CheckGameWindowClick(os, window, point, route);
       block != ClickBlock::kNone) {
     return block;
   }
+  if (route == ClickRoute::kPosted) {
+    return PostLeftClick(os, window, point, kHoldMs) ? ClickBlock::kNone
+                                                     : ClickBlock::kInputRejected;
+  }
   MoveCursorToClientPoint(os, window, at.x, at.y);
-  return MouseButtonAction(os) ? ClickBlock::kNone : ClickBlock::kInputRejected;
+  return MouseButtonAction(os, 0, 0, kHoldMs) ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
 }  // namespace
 
-ClickBlock ClickStartPoint(Os& os, WindowHandle window) {
-  return ClickGamePoint(os, window, kStartPoint);
+ClickBlock ClickStartPoint(Os& os, WindowHandle window, ClickRoute route) {
+  return ClickGamePoint(os, window, kStartPoint, route);
 }
 
-ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls, OwnF4& ownF4) {
-  if (const ClickBlock block = ClickGamePoint(os, window, kReshufflePoint);
+ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls, OwnF4& ownF4,
+                            ClickRoute route) {
+  if (const ClickBlock block = ClickGamePoint(os, window, kReshufflePoint, route);
       block != ClickBlock::kNone) {
     return block;
   }
   PumpingWait(os, 1000);
   if (os.ShutdownRequested() || ownF4.UserTookOver()) return ClickBlock::kNone;
   controls.SetStatusCaption("3");
-  if (const ClickBlock block = ClickGamePoint(os, window, kReshuffleConfirmPoint);
+  if (const ClickBlock block = ClickGamePoint(os, window, kReshuffleConfirmPoint, route);
       block != ClickBlock::kNone) {
     return block;
   }

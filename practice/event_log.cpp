@@ -131,6 +131,7 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
   // Only a slowed game names its slowness, so an ordinary game's line stays as it was.
   if (options.linkMs > 0) line.Number("link_ms", options.linkMs);
   if (options.lostClicksPercent > 0) line.Number("lost_clicks", options.lostClicksPercent);
+  if (options.ignorePosted) line.Bool("ignore_posted", true);
   return line.Done();
 }
 

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -186,8 +187,14 @@ class GameWindow {
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-      case WM_PAINT:
-        OnPaint();
+      case WM_PAINT: {
+        PaintScope paint(hwnd_);
+        Draw(paint.dc());
+        return 0;
+      }
+      case WM_PRINTCLIENT:
+        // The system's own picture of the window (PrintWindow) asks for it this way.
+        Draw(reinterpret_cast<HDC>(wParam));
         return 0;
       case WM_ERASEBKGND:
         return 1;  // the paint covers every pixel
@@ -212,6 +219,14 @@ class GameWindow {
   }
 
   void OnLeftButtonDown(Point at) {
+    if (options_.ignorePosted && !PointerAt(at)) {
+      GameEvent ignored;
+      ignored.type = GameEvent::Type::kIgnored;
+      ignored.at = at;
+      ignored.reason = "posted";
+      log_.Write(FormatEvent(ignored, NowMs()));
+      return;
+    }
     if (kCloseButton.Contains(at)) {
       DestroyWindow(hwnd_);
       return;
@@ -219,6 +234,13 @@ class GameWindow {
     // The click and its events share one time, so a pair's "t" is exactly when its link began.
     const std::int64_t now = NowMs();
     Apply(Click(game_, at, now), now);
+  }
+
+  // Whether the real pointer is at the client point (give or take a pixel of rounding).
+  bool PointerAt(Point at) const {
+    POINT pointer{};
+    if (!GetCursorPos(&pointer) || !ScreenToClient(hwnd_, &pointer)) return false;
+    return std::abs(pointer.x - at.x) <= 1 && std::abs(pointer.y - at.y) <= 1;
   }
 
   // The title bar moves the window, as a frame's caption would.
@@ -284,8 +306,7 @@ class GameWindow {
     return font->get();
   }
 
-  void OnPaint() {
-    PaintScope paint(hwnd_);
+  void Draw(HDC target) {
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
     bmi.bmiHeader.biWidth = kWindowWidth;
@@ -294,9 +315,9 @@ class GameWindow {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiObject<HBITMAP> dib(CreateDIBSection(paint.dc(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    GdiObject<HBITMAP> dib(CreateDIBSection(target, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib.get() || !bits) return;
-    MemoryDc memory(paint.dc());
+    MemoryDc memory(target);
     Selection selectDib(memory.get(), dib.get());
 
     RenderScreen(game_, canvas_);
@@ -322,7 +343,7 @@ class GameWindow {
         }
       }
     }
-    BitBlt(paint.dc(), 0, 0, kWindowWidth, kWindowHeight, memory.get(), 0, 0, SRCCOPY);
+    BitBlt(target, 0, 0, kWindowWidth, kWindowHeight, memory.get(), 0, 0, SRCCOPY);
   }
 
   HWND hwnd_ = nullptr;

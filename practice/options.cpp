@@ -25,11 +25,13 @@ bool ParsePosition(std::string_view text, Point* out) {
 const char* const kUsage =
     "kyodaiRPG.exe [--layout=full|clearable|sparse|nopair] [--seed=N] [--start=ready|play]\n"
     "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]\n"
-    "              [--link-ms=MS] [--lose-clicks=PERCENT]\n"
+    "              [--link-ms=MS] [--lose-clicks=PERCENT] [--ignore-posted]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --lose-clicks: that percentage (0..100) of clicks on the board is lost, the same ones\n"
-    "                 for the same seed (default 0)";
+    "                 for the same seed (default 0)\n"
+    "  --ignore-posted: a click counts only where the real pointer is; one posted elsewhere is\n"
+    "                   ignored";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -57,6 +59,8 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
       options.logPath = std::string(value);
     } else if (name == "--outside" && eq == std::string_view::npos) {
       options.outsidePaths = true;
+    } else if (name == "--ignore-posted" && eq == std::string_view::npos) {
+      options.ignorePosted = true;
     } else if (name == "--won-delay") {
       ok = ParseNumber(value, &options.wonDelayMs) && options.wonDelayMs >= 0;
     } else if (name == "--link-ms") {

@@ -175,6 +175,14 @@ def main():
         "of %s us each and the 10 ms pause between them, %s us"
         % (fmt(win.get("click_us")), fmt(win.get("sleep10_us")))
         if "player_clear_ms" in win else na)
+    add("background_clear_wine", win.get("background_clear_ms"), "ms", win.get("clear_ms"),
+        "<= 1.2x the usual mode's clear", 1.2,
+        "%s pairs at pace 1 in background mode (clicks posted to the game's window; under Wine "
+        "the game prints black, so the board is read from the screen), %s refused; baseline: "
+        "the same deal cleared in the usual mode in the same run"
+        % (win.get("background_clear_pairs"), win.get("background_clear_refused"))
+        if "background_clear_ms" in win else na,
+        complete=win.get("background_clear_complete"))
     linked_floor = None
     if win.get("linked_clear_pairs") and win.get("linked_clear_link_ms"):
         linked_floor = (win["linked_clear_pairs"] - 1) * win["linked_clear_link_ms"]
@@ -200,6 +208,11 @@ def main():
         % ("/proc: Wine's GetProcessTimes answers zeros for another process"
            if win.get("watch_cpu_from_proc") else "GetProcessTimes",
            "-" if idle is None else "%.2f%%" % (100 * idle)) if "watch_cpu_ms" in win else na)
+    add("watch_background_cpu_wine", win.get("watch_background_cpu_ms"), "ms CPU",
+        win.get("watch_background_wall_ms"), "a few percent of one core (ratio <= 0.05)", 0.05,
+        "the same watch with 后台模式 on: its probes print the game (under Wine the print is "
+        "black, so they read the screen and print again every 5 s)"
+        if "watch_background_cpu_ms" in win else na)
     add("watch_reaction_wine", win.get("watch_reaction_idle_ms"), "ms", None, "within 50 ms",
         None, "the run idle at 10 s a pair: from the game's process ending under the watch loop "
         "to the worker freeing the pace controls (秒杀 enabled), as seen from outside"

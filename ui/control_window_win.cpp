@@ -33,6 +33,7 @@ constexpr UINT kCreated = WM_APP + 2;
 // The system menu's 整盘规划（减少重组）: a command id below 0xF000 with its low four bits clear,
 // as the system menu's own commands keep them for the system.
 constexpr UINT kPlanBoardsCommand = 0x0110;
+constexpr UINT kBackgroundModeCommand = 0x0120;
 
 constexpr int kFirstControlId = 1000;
 int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
@@ -152,7 +153,11 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == kPlanBoardsCommand) {
-        ShowPlanBoards(control_.TogglePlanBoards());
+        ShowMenuCheck(kPlanBoardsCommand, control_.TogglePlanBoards());
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == kBackgroundModeCommand) {
+        ShowMenuCheck(kBackgroundModeCommand, control_.ToggleBackgroundMode());
         return 0;
       }
       break;
@@ -196,7 +201,7 @@ bool ControlWindowView::OnCreate() {
   if (!control(Control::标签1)) return false;  // the hotkey could never be received
   Layout();
   ApplyAll();
-  AddPlanBoardsMenuItem();
+  AddMenuOptions();
   control_.SetWindowHandles(FromHwnd(hwnd_), FromHwnd(control(Control::标签1)));
   ProgramWindowOpened();
   counted_ = true;
@@ -206,17 +211,19 @@ bool ControlWindowView::OnCreate() {
   return true;
 }
 
-void ControlWindowView::AddPlanBoardsMenuItem() {
+void ControlWindowView::AddMenuOptions() {
   const HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
   if (!menu) return;
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(menu, MF_STRING, kPlanBoardsCommand, L"整盘规划（减少重组）");
-  ShowPlanBoards(control_.PlansBoards());
+  ::AppendMenuW(menu, MF_STRING, kBackgroundModeCommand, L"后台模式（不占用鼠标）");
+  ShowMenuCheck(kPlanBoardsCommand, control_.PlansBoards());
+  ShowMenuCheck(kBackgroundModeCommand, control_.InBackgroundMode());
 }
 
-void ControlWindowView::ShowPlanBoards(bool on) {
+void ControlWindowView::ShowMenuCheck(UINT command, bool on) {
   if (const HMENU menu = ::GetSystemMenu(hwnd_, FALSE))
-    ::CheckMenuItem(menu, kPlanBoardsCommand, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    ::CheckMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void ControlWindowView::CreateControls() {

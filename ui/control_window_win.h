@@ -45,9 +45,10 @@ class ControlWindowView {
   void OnDestroy();
 
   void CreateControls();
-  // The system menu's checkable 整盘规划（减少重组）, and its check mark.
-  void AddPlanBoardsMenuItem();
-  void ShowPlanBoards(bool on);
+  // The system menu's checkable options 整盘规划（减少重组） and 后台模式（不占用鼠标）, and
+  // their check marks.
+  void AddMenuOptions();
+  void ShowMenuCheck(UINT command, bool on);
   void Layout();
   void ApplyAll();
   // Told of every model change on the thread that made it; applied here or posted here.

@@ -39,14 +39,14 @@ void ServePendingMessages() {
   }
 }
 
-// Whether lanxi.exe was started with --plan (整盘规划 on from the start); other arguments are
-// not ours to refuse.
-bool PlanSwitchGiven() {
+// Whether lanxi.exe was started with this switch (--plan: 整盘规划 on from the start,
+// --background: 后台模式), in any order; other arguments are not ours to refuse.
+bool SwitchGiven(const wchar_t* name) {
   int count = 0;
   wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (!args) return false;
   bool given = false;
-  for (int i = 1; i < count; ++i) given = given || std::wcscmp(args[i], L"--plan") == 0;
+  for (int i = 1; i < count; ++i) given = given || std::wcscmp(args[i], name) == 0;
   ::LocalFree(args);
   return given;
 }
@@ -64,7 +64,8 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   WinOs os;
   // The program-wide state, made once here and released once at the end of the run.
   std::unique_ptr<ProgramState> state = InitSharedState();
-  state->planBoards = PlanSwitchGiven();
+  state->planBoards = SwitchGiven(L"--plan");
+  state->game.SetBackgroundMode(SwitchGiven(L"--background"));
   {
     WinEventLoop loop;
     WinWindowServices services(instance);

@@ -13,6 +13,12 @@ void Picture::Fill(int x, int y, int w, int h, std::uint32_t colour) {
 
 Bytes Picture::ToSnapshotBmp() const { return MakeSnapshotBmpFromColours(width, height, pixels); }
 
+Bitmap Picture::ToBitmap() const {
+  Bitmap b;
+  b.LoadBmpBytes(ToSnapshotBmp());
+  return b;
+}
+
 WindowHandle FakeOs::AddWindow(FakeWindow window) {
   const WindowHandle h = nextHandle_++;
   if (window.processId == 0) window.processId = static_cast<std::uint32_t>(0x10000 + h);
@@ -115,10 +121,12 @@ ScreenPoint FakeOs::Physical(ScreenPoint point) const {
   return ScreenPoint{Scaled(point.x), Scaled(point.y)};
 }
 
-const Picture* FakeOs::SeenPicture(WindowHandle window) {
+const Picture* FakeOs::SeenPicture(WindowHandle window, bool printed) {
   auto it = windows_.find(window);
-  if (it == windows_.end() || !Stretched(it->second)) return PictureOf(window);
-  const Picture& own = it->second.picture;
+  if (it == windows_.end()) return PictureOf(window);
+  const FakeWindow& w = it->second;
+  const Picture& own = printed && w.printed ? *w.printed : w.picture;
+  if (!Stretched(w)) return &own;
   stretched_ = Picture(Scaled(own.width), Scaled(own.height));
   for (int y = 0; y < stretched_.height; ++y)
     for (int x = 0; x < stretched_.width; ++x)
@@ -168,6 +176,30 @@ class FakeAreaReader : public AreaReader {
 
 std::unique_ptr<AreaReader> FakeOs::NewAreaReader() {
   return std::make_unique<FakeAreaReader>(*this);
+}
+
+Bytes FakeOs::PrintWindowPicture(WindowHandle window) {
+  ++printCount;
+  if (window == 0 || !IsWindow(window)) return {};
+  return SeenPicture(window, true)->ToSnapshotBmp();
+}
+
+std::size_t FakeOs::PostMouseButtons(WindowHandle window, ScreenPoint point,
+                                     std::span<const std::uint32_t> flags) {
+  ScreenRect rect;
+  if (flags.empty() || !GetWindowRect(window, &rect) || point.x < rect.left ||
+      point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom) {
+    return 0;
+  }
+  InputEvent e;
+  e.kind = InputEvent::kPosted;
+  e.atMicros = clock_.NowMicros();
+  e.flags.assign(flags.begin(), flags.end());
+  e.point = Physical(point);
+  e.window = window;
+  input.push_back(e);
+  if (onButtons) onButtons(e);
+  return flags.size();
 }
 
 void FakeOs::SetCursorPos(ScreenPoint given) {

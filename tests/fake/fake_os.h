@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "image/bitmap.h"
 #include "os/event_loop.h"
 #include "os/os.h"
 #include "tests/fake/fake_clock.h"
@@ -30,6 +31,7 @@ struct Picture {
   std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
   void Fill(int x, int y, int w, int h, std::uint32_t colour);
   Bytes ToSnapshotBmp() const;
+  Bitmap ToBitmap() const;  // the snapshot's bytes loaded
 };
 
 struct FakeWindow {
@@ -43,18 +45,22 @@ struct FakeWindow {
   // An old program that knows nothing of display scaling: rect, clientOrigin and picture are
   // its own (96-DPI) pixels, and the screen shows it stretched by the monitor's scale.
   bool dpiUnaware = false;
+  // What the window draws when the system prints it; none: its picture. (Under Wine, another
+  // process's window prints all black.)
+  std::optional<Picture> printed = std::nullopt;
 };
 
 // One recorded input event.
 struct InputEvent {
-  enum Kind { kCursor, kButtons, kKeyDown, kFocus, kKeyUp } kind = kCursor;
+  // kPosted: mouse messages posted to a window's queue, not the system's input stream.
+  enum Kind { kCursor, kButtons, kKeyDown, kFocus, kKeyUp, kPosted } kind = kCursor;
   std::int64_t atMicros = 0;
-  ScreenPoint point;                 // kCursor: where to; kButtons: the carried position
+  ScreenPoint point;                 // kCursor: where to; kButtons, kPosted: the events' place
   bool hasPoint = false;             // kButtons: events carried a position
-  std::vector<std::uint32_t> flags;  // kButtons
+  std::vector<std::uint32_t> flags;  // kButtons, kPosted
   std::uint16_t virtualKey = 0;      // kKeyDown, kKeyUp
   bool extended = false;             // kKeyDown, kKeyUp
-  WindowHandle window = 0;           // kFocus
+  WindowHandle window = 0;           // kFocus; kPosted: the window posted to
 };
 
 // A key-down or key-up record.
@@ -86,6 +92,7 @@ class FakeOs : public Os {
   int trimCount = 0;
   std::vector<std::int64_t> waits;  // every PumpingWait's argument (100 ns steps)
   int snapshotCount = 0;
+  int printCount = 0;  // PrintWindowPicture calls
   int areaReadCount = 0;
   std::int64_t areaReadMicros = 50;  // simulated cost of one area read
   // Whether due event-loop work runs during an area read (a worker's read), or time only
@@ -100,7 +107,8 @@ class FakeOs : public Os {
   bool honourDpiScopes = true;
   int rootWindowQueries = 0;  // RootWindowAt calls
   ScreenPoint cursor;
-  // Called for each key-down (e.g. to post the hotkey handler) and each button batch.
+  // Called for each key-down (e.g. to post the hotkey handler) and each button batch, sent or
+  // posted.
   std::function<void(std::uint16_t)> onKeyDown;
   std::function<void(const InputEvent&)> onButtons;
 
@@ -117,9 +125,12 @@ class FakeOs : public Os {
   bool IsMinimized(WindowHandle window) override;
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
+  Bytes PrintWindowPicture(WindowHandle window) override;
   void SetCursorPos(ScreenPoint point) override;
   std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,
                                std::optional<ScreenPoint> at) override;
+  std::size_t PostMouseButtons(WindowHandle window, ScreenPoint point,
+                               std::span<const std::uint32_t> flags) override;
   void SendKeyDown(std::uint16_t virtualKey, bool extended) override;
   void SendKeyUp(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
@@ -137,8 +148,9 @@ class FakeOs : public Os {
 
   // The picture under a window handle (0: the screen), or nullptr.
   const Picture* PictureOf(WindowHandle window) const;
-  // What a capture of the window shows to the calling code's awareness.
-  const Picture* SeenPicture(WindowHandle window);
+  // What a capture (or with printed, a print) of the window shows to the calling code's
+  // awareness.
+  const Picture* SeenPicture(WindowHandle window, bool printed = false);
   // A point of the calling code's space on the physical screen.
   ScreenPoint Physical(ScreenPoint point) const;
   std::int32_t Scaled(std::int32_t v) const {

@@ -12,12 +12,6 @@ namespace {
 using fake::Picture;
 using fake::WatcherFixture;
 
-Bitmap Load(const Picture& p) {
-  Bitmap b;
-  b.LoadBmpBytes(p.ToSnapshotBmp());
-  return b;
-}
-
 TEST(ReferenceImages, AreTheGamesPixelsAsBmpFiles) {
   struct Case {
     std::span<const std::uint8_t> bytes;
@@ -50,24 +44,24 @@ TEST(ReferenceImages, AreTheGamesPixelsAsBmpFiles) {
 TEST(RegionMatchesReference, ComparesEveryPixelOfTheRegionExactly) {
   Picture p(800, 600, 0x00FFFFFF);
   fake::PaintReadyScreen(p);
-  EXPECT_TRUE(RegionMatchesReference(Load(p), 647, 563, 3, 2, kReadyReference1));
-  EXPECT_TRUE(RegionMatchesReference(Load(p), 327, 67, 3, 2, kReadyReference2));
+  EXPECT_TRUE(RegionMatchesReference(p.ToBitmap(), 647, 563, 3, 2, kReadyReference1));
+  EXPECT_TRUE(RegionMatchesReference(p.ToBitmap(), 327, 67, 3, 2, kReadyReference2));
 
   Picture outside = p;  // pixels just outside the region play no part
   outside.At(650, 563) = 0x00123456;
   outside.At(647, 565) = 0x00123456;
-  EXPECT_TRUE(RegionMatchesReference(Load(outside), 647, 563, 3, 2, kReadyReference1));
+  EXPECT_TRUE(RegionMatchesReference(outside.ToBitmap(), 647, 563, 3, 2, kReadyReference1));
 
   Picture oneChannel = p;
   oneChannel.At(648, 564) ^= 0x00010000;  // blue off by one
-  EXPECT_FALSE(RegionMatchesReference(Load(oneChannel), 647, 563, 3, 2, kReadyReference1));
+  EXPECT_FALSE(RegionMatchesReference(oneChannel.ToBitmap(), 647, 563, 3, 2, kReadyReference1));
 }
 
 TEST(RegionMatchesReference, ARegionNotWhollyInsideOrAnEmptySnapshotDoesNotMatch) {
   Picture small(649, 600, 0x00FFFFFF);
-  EXPECT_FALSE(RegionMatchesReference(Load(small), 647, 563, 3, 2, kReadyReference1));
+  EXPECT_FALSE(RegionMatchesReference(small.ToBitmap(), 647, 563, 3, 2, kReadyReference1));
   EXPECT_FALSE(RegionMatchesReference(Bitmap(), 327, 67, 3, 2, kReadyReference2));
-  EXPECT_FALSE(RegionMatchesReference(Load(small), -1, 0, 3, 2, kReadyReference1));
+  EXPECT_FALSE(RegionMatchesReference(small.ToBitmap(), -1, 0, 3, 2, kReadyReference1));
 }
 
 TEST(ScreenProbes, ReadyAndInProgressScreensFromTheirRegionsAlone) {
@@ -114,6 +108,33 @@ TEST(ScreenProbes, WithoutAGameWindowTheScreenIsProbed) {
   ScreenProbes probes(f.os);
   EXPECT_TRUE(probes.InProgressScreen(0));
   EXPECT_TRUE(probes.ReadyScreen(0));
+}
+
+// In background mode the probes read the print of the window, whatever the screen shows over
+// it; a print that shows nothing sends them to the screen, and printing rests a while.
+TEST(ScreenProbes, PrintedProbesReadTheGamesPrintOrTheScreenWhenItShowsNothing) {
+  WatcherFixture f;
+  fake::PaintReadyScreen(f.Screen());  // what the screen shows
+  Picture playing(800, 600);
+  fake::PaintPlayingScreen(playing);
+  f.os.Window(f.gameWindow).printed = playing;
+  ScreenProbes probes(f.os);
+  EXPECT_TRUE(probes.InProgressScreen(f.gameWindow, true));
+  EXPECT_FALSE(probes.ReadyScreen(f.gameWindow, true));
+  EXPECT_EQ(f.os.areaReadCount, 0);
+  EXPECT_EQ(f.os.printCount, 2);  // one print for both regions of a screen
+  EXPECT_TRUE(probes.ReadyScreen(f.gameWindow, false));
+
+  f.os.Window(f.gameWindow).printed = Picture(800, 600, 0);
+  EXPECT_TRUE(probes.ReadyScreen(f.gameWindow, true));  // from the screen
+  const int prints = f.os.printCount;
+  f.clock.AdvanceMs(kPrintRetryMs - 1);
+  EXPECT_TRUE(probes.ReadyScreen(f.gameWindow, true));
+  EXPECT_EQ(f.os.printCount, prints);
+  f.os.Window(f.gameWindow).printed = playing;
+  f.clock.AdvanceMs(1);
+  EXPECT_FALSE(probes.ReadyScreen(f.gameWindow, true));  // printed again
+  EXPECT_EQ(f.os.printCount, prints + 1);
 }
 
 TEST(GameDetection, FindsTheFirstProcessWhoseNameMatchesIgnoringAsciiCase) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/little_endian.h"
 #include "image/snapshot_bmp.h"
@@ -69,6 +70,24 @@ Bytes CutFromSnapshot(const Bytes& bmp, int x, int y, int w, int h) {
   for (int yy = y; yy < y + h; ++yy)
     for (int xx = x; xx < x + w; ++xx) colours.push_back(BmpPixel(bmp, xx, yy));
   return MakeSnapshotBmpFromColours(w, h, colours);
+}
+
+// A window of this process answers PrintWindow's WM_PRINTCLIENT (another program's window
+// under Wine does not: its print is black).
+TEST(WinOsSnapshot, APrintedWindowHasTheSnapshotsPixelsAndLayoutAndWindowZeroNone) {
+  WinOs os;
+  TestWindow window(100, 120, 100, 50);
+  const Bytes printed = os.PrintWindowPicture(FromHwnd(window.hwnd()));
+  ASSERT_EQ(printed.size(), 54u + 300u * 50u);
+  EXPECT_TRUE(std::equal(printed.begin(), printed.begin() + 54,
+                         os.SnapshotWindow(FromHwnd(window.hwnd())).begin()));
+  EXPECT_EQ(BmpPixel(printed, 0, 0), wintest::kTopColour);
+  EXPECT_EQ(BmpPixel(printed, 99, 49), wintest::kBottomColour);
+  EXPECT_EQ(BmpPixel(printed, 3, 2), wintest::kMarkColour);
+  EXPECT_TRUE(os.PrintWindowPicture(0).empty());
+  const WindowHandle gone = FromHwnd(window.hwnd());
+  window.Destroy();
+  EXPECT_TRUE(os.PrintWindowPicture(gone).empty());
 }
 
 TEST(WinOsAreaReader, GivesTheSnapshotsPixelsAndNothingForAreasNotWhollyInside) {
@@ -166,6 +185,41 @@ TEST(WinOsInput, ButtonEventsWithAPointLandOnThatExactPixel) {
     EXPECT_EQ(cursor.x, 200 + t.x);
     EXPECT_EQ(cursor.y, 150 + t.y);
   }
+}
+
+TEST(WinOsInput, PostedClicksGoToTheDeepestChildAtItsOwnPointAndLeaveThePointerAlone) {
+  WinOs os;
+  wintest::Recorded childRecorded;  // outlives the child, which goes with its parent
+  TestWindow window(200, 150, 300, 200);
+  const HWND child =
+      ::CreateWindowExW(0, L"LanxiSeamTestWindow", L"", WS_CHILD | WS_VISIBLE, 100, 50, 80, 60,
+                        window.hwnd(), nullptr, ::GetModuleHandleW(nullptr), &childRecorded);
+  ASSERT_TRUE(child);
+  POINT before{};
+  ::GetCursorPos(&before);
+  const std::uint32_t click[] = {mouse_flag::kLeftDown, mouse_flag::kLeftUp};
+  const WindowHandle top = FromHwnd(window.hwnd());
+  EXPECT_EQ(os.PostMouseButtons(top, ScreenPoint{200 + 130, 150 + 70}, click), 2u);  // the child
+  EXPECT_EQ(os.PostMouseButtons(top, ScreenPoint{200 + 10, 150 + 20}, click), 2u);   // beside it
+  EXPECT_EQ(os.PostMouseButtons(top, ScreenPoint{200 + 300, 150}, click), 0u);  // off the window
+  TestWindow::Pump(200);
+
+  ASSERT_EQ(childRecorded.clicks.size(), 1u);
+  EXPECT_EQ(childRecorded.clicks[0].x, 30);
+  EXPECT_EQ(childRecorded.clicks[0].y, 20);
+  ASSERT_EQ(window.recorded().clicks.size(), 1u);
+  EXPECT_EQ(window.recorded().clicks[0].x, 10);
+  EXPECT_EQ(window.recorded().clicks[0].y, 20);
+  // A move first, then the press and the release.
+  std::vector<UINT> mouse;
+  for (const UINT m : childRecorded.messages)
+    if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) mouse.push_back(m);
+  EXPECT_EQ(mouse, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  POINT after{};
+  ::GetCursorPos(&after);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  window.Destroy();
 }
 
 TEST(WinOsInput, NormalisedCoordinatesMapBackToEveryPixel) {

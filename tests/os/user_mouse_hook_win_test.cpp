@@ -56,6 +56,10 @@ TEST(UserMouseHook, TellsTheUsersMouseFromTheProgramsOwnInput) {
 TEST(UserMouseHook, APointTheProgramWarpedAwayFromIsItsOwnForAWhile) {
   WinOs os;
   ::SetCursorPos(321, 234);
+  POINT at{};
+  for (int i = 0; i < 1000 && !(::GetCursorPos(&at) && at.x == 321 && at.y == 234); ++i)
+    os.PumpingWait(100'000);
+  ASSERT_EQ(at.x, 321);
   os.SetCursorPos({555, 444});
   const DWORD now = ::GetTickCount();
   EXPECT_TRUE(os.ownCursorMoves().IsOwn({321, 234}, now));

@@ -74,19 +74,13 @@ class TestWindow {
     switch (message) {
       case WM_PAINT: {
         PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(hwnd, &ps);
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        RECT top = client;
-        top.bottom = client.bottom / 2;
-        RECT bottom = client;
-        bottom.top = top.bottom;
-        Fill(dc, top, kTopColour);
-        Fill(dc, bottom, kBottomColour);
-        ::SetPixelV(dc, 3, 2, kMarkColour);
+        Draw(hwnd, ::BeginPaint(hwnd, &ps));
         ::EndPaint(hwnd, &ps);
         return 0;
       }
+      case WM_PRINTCLIENT:  // PrintWindow's picture
+        Draw(hwnd, reinterpret_cast<HDC>(wParam));
+        return 0;
       case WM_ERASEBKGND:
         return 1;
       case WM_HOTKEY:
@@ -108,6 +102,18 @@ class TestWindow {
         break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  static void Draw(HWND hwnd, HDC dc) {
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    RECT top = client;
+    top.bottom = client.bottom / 2;
+    RECT bottom = client;
+    bottom.top = top.bottom;
+    Fill(dc, top, kTopColour);
+    Fill(dc, bottom, kBottomColour);
+    ::SetPixelV(dc, 3, 2, kMarkColour);
   }
 
   static void Fill(HDC dc, const RECT& r, COLORREF colour) {

@@ -91,6 +91,26 @@ TEST_F(AutoPlayTest, AStartPointUnderAnotherWindowIsLeftAloneUntilItShowsTheGame
   EXPECT_EQ(stepAsides, 3);
 }
 
+TEST_F(AutoPlayTest, InBackgroundModeAReadyGameUnderAnotherWindowIsStartedByAPostedClick) {
+  // The screen shows another program over the game; the game's print shows its ready screen.
+  fake::PaintReadyScreen(os.Window(gameWindow).printed.emplace(800, 600));
+  os.AddWindow({"other", {300, 200, 1100, 800}, {}, {}});
+  game.SetBackgroundMode(true);
+  int stepAsides = 0;
+  SwitchOffAtMs(100);
+  AutoPlayLoop(os, game, controls, ownF4, [&] { ++stepAsides; });
+
+  EXPECT_EQ(controls.StatusCaption(), "已准备");
+  EXPECT_EQ(stepAsides, 0);
+  EXPECT_TRUE(Clicks().empty());   // nothing through the system's input
+  ASSERT_EQ(os.input.size(), 2u);  // the press and, after its hold, the release
+  for (const fake::InputEvent& e : os.input) {
+    EXPECT_EQ(e.kind, fake::InputEvent::kPosted);
+    EXPECT_EQ(e.window, gameWindow);
+    EXPECT_EQ(e.point, (ScreenPoint{303 + 647, 226 + 563}));
+  }
+}
+
 TEST_F(AutoPlayTest, AGameInProgressStartsARunAndClearsTheCounterWhenTheRunHasStarted) {
   fake::PaintPlayingScreen(Screen());
   game.SetNoPairCount(5);

@@ -190,8 +190,9 @@ struct Desk {
   std::vector<std::pair<std::int64_t, std::int32_t>> periodWrites;  // (ms, period of 时钟1)
   int paceTextWrites = 0;
   bool gameRemovesClickedTiles = true;
-  int removalDelayMs = 0;    // how long a clicked tile stays on screen
-  std::set<int> lostClicks;  // clicks on tiles (counted from 1) that the game never sees
+  bool gameTakesPostedClicks = true;  // false: it looks at the real pointer only
+  int removalDelayMs = 0;             // how long a clicked tile stays on screen
+  std::set<int> lostClicks;           // clicks on tiles (counted from 1) that the game never sees
   int tileClicks = 0;
   std::map<int, int> kinds;         // the game's tiles by CellIndex
   std::optional<CellPos> selected;  // the game's selected tile
@@ -214,7 +215,8 @@ struct Desk {
     // (at once, or after removalDelayMs); a click on another kind's tile selects that instead.
     os.onButtons = [this](const InputEvent& e) {
       if (!gameRemovesClickedTiles || game == 0 || !os.IsWindow(game) || e.flags.empty() ||
-          e.flags[0] != mouse_flag::kLeftDown)
+          e.flags[0] != mouse_flag::kLeftDown ||
+          (e.kind == InputEvent::kPosted && !gameTakesPostedClicks))
         return;
       const ScreenRect rect = os.Window(game).rect;
       const int column = (e.point.x - rect.left + 2) / 31;
@@ -1272,6 +1274,117 @@ TEST(ControlWindow, HiddenButtonsCaptureAndAnalyseOneStepAtATime) {
   d.window.AnalyseBoardButton();
   EXPECT_EQ(TilesLeft(d.state->grid), 18);
   EXPECT_EQ(d.os.snapshotCount, 1);
+}
+
+// The presses posted to the game's window since `from`.
+std::vector<ScreenPoint> PostedPresses(const Desk& d, std::size_t from = 0) {
+  std::vector<ScreenPoint> points;
+  for (std::size_t i = from; i < d.os.input.size(); ++i) {
+    const InputEvent& e = d.os.input[i];
+    if (e.kind == InputEvent::kPosted && e.window == d.game && e.flags[0] == mouse_flag::kLeftDown)
+      points.push_back(e.point);
+  }
+  return points;
+}
+
+// Another program over the first two columns of rows 1..2: their click points and samples.
+constexpr ScreenRect kCover{Desk::kGameRect.left, Desk::kGameRect.top + 180,
+                            Desk::kGameRect.left + 70, Desk::kGameRect.top + 250};
+
+TEST(BackgroundMode, ClearsACoveredBoardWithPostedClicksWhileTheUserHasTheMouse) {
+  Desk d;
+  d.AddGame(PairRows(3));
+  d.os.AddWindow({"other", kCover, {}, {}});
+  AddControlWindow(d, {50, 50, 485, 314});  // over the board's top left
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  EXPECT_TRUE(d.window.ToggleBackgroundMode());
+  d.PressF4();
+  ASSERT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  d.clock.AdvanceMs(2500);
+  d.window.OnUserMouseInput();  // the user works meanwhile: the mouse is theirs
+  d.clock.AdvanceMs(60000);
+
+  EXPECT_FALSE(d.window.UserTookOver());
+  EXPECT_TRUE(d.kinds.empty());  // the pairs under the other windows too
+  EXPECT_EQ(PostedPresses(d).size(), 2u * 27);
+  EXPECT_EQ(MouseInputSince(d, 0), 0u);
+  EXPECT_TRUE(d.services.moves.empty());  // nothing had to step aside
+  EXPECT_EQ(d.os.snapshotCount, 0);       // every read printed, none from the screen
+  EXPECT_EQ(d.controls.Text(Control::状态条1), "");
+}
+
+TEST(BackgroundMode, APrintThatShowsNothingSendsTheReadsToTheScreenAndTheStatusBarSaysSoOnce) {
+  Desk d;
+  d.AddGame(PairRows(3));
+  d.os.Window(d.game).printed = Picture(640, 600, 0);  // all black, as under Wine
+  d.os.AddWindow({"other", kCover, {}, {}});
+  AddControlWindow(d, {50, 50, 485, 314});
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.ToggleBackgroundMode();
+  d.PressF4();
+  EXPECT_EQ(d.controls.Text(Control::状态条1), kStatusScreenRead);
+  EXPECT_EQ(d.services.moves.size(), 1u);  // read from the screen: the window steps aside
+  d.clock.AdvanceMs(60000);
+
+  // Read from the screen, the places under the other program are unknown and left alone; the
+  // clicks are posted all the same.
+  EXPECT_EQ(d.kinds.size(), 4u);
+  for (const ScreenPoint& p : PostedPresses(d))
+    EXPECT_FALSE(Inside(p, kCover)) << p.x << "," << p.y;
+  EXPECT_EQ(PostedPresses(d).size(), 2u * 25);
+  EXPECT_EQ(MouseInputSince(d, 0), 0u);
+
+  d.controls.SetText(Control::状态条1, "");
+  d.PressF4();
+  d.PressF4();
+  EXPECT_EQ(d.controls.Text(Control::状态条1), "");  // said once
+  // Switched off, a later switch on says it again.
+  EXPECT_FALSE(d.window.ToggleBackgroundMode());
+  d.window.ToggleBackgroundMode();
+  d.PressF4();
+  EXPECT_EQ(d.controls.Text(Control::状态条1), kStatusScreenRead);
+}
+
+TEST(BackgroundMode, AGameThatIgnoresPostedClicksStopsTheRunWithItsCaptionAndNothingMore) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  d.gameTakesPostedClicks = false;
+  d.window.OnCreated();  // 防止断链 checked: it must not start the run again either
+  d.window.ToggleBackgroundMode();
+  d.PressF4();
+  d.clock.AdvanceMs(30000);
+
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionPostedIgnored);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_TRUE(d.PaceControlsEnabled(true));
+  EXPECT_EQ(PostedPresses(d).size(), 2u);  // the first pair's
+  EXPECT_EQ(MouseInputSince(d, 0), 0u);
+  EXPECT_EQ(d.KeyDowns(), 1);                 // the user's F4 alone
+  EXPECT_EQ(d.window.OwnTogglesPosted(), 0);  // nor any toggle of its own
+  EXPECT_EQ(d.kinds.size(), 36u);
+}
+
+TEST(BackgroundMode, SwitchedOnDuringARunItTakesEffectAtTheNextReadOfTheBoard) {
+  Desk d;
+  d.AddGame(PairRows(3));
+  d.lostClicks = {3};  // the second pair's first click: the pair outstays its grace
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  d.clock.AdvanceMs(1500);
+  d.window.ToggleBackgroundMode();
+  d.clock.AdvanceMs(60000);
+
+  // Pairs one and two through the system's input, from the board model read at the start; the
+  // rest posted after the read that the unanswered pair brought.
+  EXPECT_EQ(ButtonPoints(d.os).size(), 4u);
+  std::size_t lastSent = 0;
+  for (std::size_t i = 0; i < d.os.input.size(); ++i)
+    if (d.os.input[i].kind == InputEvent::kButtons) lastSent = i;
+  EXPECT_EQ(PostedPresses(d, lastSent).size(), 2u * 26);
+  EXPECT_TRUE(d.kinds.empty());
 }
 
 TEST(SharedState, EndOfRunReleasesAfterTheWorkersHaveEnded) {

@@ -393,7 +393,7 @@ TEST(PracticeGame, CommandLine) {
   auto parse = [&](std::vector<std::string> args) { return ParseOptions(args, &error); };
   const auto all = parse({"--layout=nopair", "--seed=42", "--start=play", "--pos=-10,300",
                           "--log=C:\\t\\日志.jsonl", "--outside", "--won-delay=0", "--link-ms=250",
-                          "--lose-clicks=100"});
+                          "--lose-clicks=100", "--ignore-posted"});
   ASSERT_TRUE(all) << error;
   EXPECT_EQ(all->layout, Layout::kNoPair);
   EXPECT_EQ(all->seed, 42u);
@@ -404,6 +404,7 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_EQ(all->wonDelayMs, 0);
   EXPECT_EQ(all->linkMs, 250);
   EXPECT_EQ(all->lostClicksPercent, 100);
+  EXPECT_TRUE(all->ignorePosted);
 
   const auto defaults = parse({});
   ASSERT_TRUE(defaults);
@@ -413,11 +414,12 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_TRUE(defaults->logPath.empty());
   EXPECT_EQ(defaults->linkMs, 0);
   EXPECT_EQ(defaults->lostClicksPercent, 0);
+  EXPECT_FALSE(defaults->ignorePosted);
 
-  for (const char* bad :
-       {"--layout=huge", "--seed=x", "--seed=", "--pos=3", "--pos=3,y", "--start=later",
-        "--outside=1", "--won-delay=-5", "--log=", "extra", "--link-ms=-1",
-        "--link-ms=", "--lose-clicks=101", "--lose-clicks=-1", "--lose-clicks=5%"}) {
+  for (const char* bad : {"--layout=huge", "--seed=x", "--seed=", "--pos=3", "--pos=3,y",
+                          "--start=later", "--outside=1", "--won-delay=-5", "--log=", "extra",
+                          "--link-ms=-1", "--link-ms=", "--lose-clicks=101", "--lose-clicks=-1",
+                          "--lose-clicks=5%", "--ignore-posted=1"}) {
     error.clear();
     EXPECT_FALSE(parse({bad})) << bad;
     EXPECT_NE(error.find(bad), std::string::npos) << bad;
