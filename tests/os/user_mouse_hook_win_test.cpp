@@ -55,6 +55,7 @@ TEST(UserMouseHook, TellsTheUsersMouseFromTheProgramsOwnInput) {
 // warp, for one look: that point is kept as the program's own as well.
 TEST(UserMouseHook, APointTheProgramWarpedAwayFromIsItsOwnForAWhile) {
   WinOs os;
+  TestWindow window(200, 150, 500, 400);  // Wine follows the pointer over its own windows only
   ::SetCursorPos(321, 234);
   POINT at{};
   for (int i = 0; i < 1000 && !(::GetCursorPos(&at) && at.x == 321 && at.y == 234); ++i)
