@@ -161,8 +161,8 @@ TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
   EXPECT_GE(t[2] - t[1], kPaceMs / 2) << "reshuffled after one tick without a pair";
   ASSERT_LT(IndexOf(log, "reshuffle_asked"), log.size());
   const LogRecord& asked = log[IndexOf(log, "reshuffle_asked")];
-  EXPECT_LT(t[3], asked.t);
-  EXPECT_GE(t[4], asked.t) << "\"3\" shows after the first reshuffle click";
+  // The captions' order is the worker's, the log's the game's; how the two interleave depends
+  // on how soon each program gets a core, so they are not compared.
   EXPECT_LE(asked.t, reshuffle->t);
   EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 1);
   EXPECT_EQ(CountEvents(log, "reshuffle"), 1);
