@@ -21,6 +21,7 @@ struct Options {
   int wonDelayMs = 3000;          // how long the won screen shows before the ready screen
   int linkMs = 0;                 // how long a linked pair stays shown before it goes
   int lostClicksPercent = 0;      // of the clicks on the board in play, lost unseen
+  bool linkTakesClicks = false;   // a linked pair leaves the board at once, drawn linkMs more
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.
