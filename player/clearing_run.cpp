@@ -37,6 +37,7 @@ void ClearingRun::ReadBoard() {
   }
   AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, read));
   pending_.reset();
+  drawn_.clear();  // their cells have new samples now
   boardFresh_ = true;
   planState_ = PlanState::kNone;
   if (state_.planBoards) RequestPlan();
@@ -84,7 +85,11 @@ void ClearingRun::Click(const TilePair& pair) {
   }
   state_.grid.At(pair.first).kind = 0;  // the sample stays until the next analysis
   state_.grid.At(pair.second).kind = 0;
-  pending_ = PendingPair{pair, NowMs()};
+  SetPending(pair);
+}
+
+void ClearingRun::SetPending(const TilePair& pair) {
+  pending_ = PendingPair{pair, NowMs(), !drawn_.empty()};
   boardFresh_ = false;
 }
 
@@ -151,12 +156,17 @@ void ClearingRun::StopForUser() {
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionUserTookOver));
   pending_.reset();
+  drawn_.clear();
 }
 
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
   if (!PendingPairSettled()) return;
+  // A model without a pair is read afresh next (before a no-pair report, or past the plan):
+  // not while a link may still be drawn over the board.
+  if (!drawn_.empty() && !ModelEmpty() && !FindFirstPair(state_.grid).pair && !DrawnPairsGone())
+    return;
   if (state_.planBoards) {
     if (PlannedStep()) return;
     // Past the plan with no pair left in the model: the board is read (and planned) afresh
@@ -168,8 +178,8 @@ void ClearingRun::Tick() {
     }
   }
   const auto refresh = [this] {
-    // Every pair was seen leaving the screen, so an empty model is an empty board: reading
-    // it again would read whatever the game shows once it has left play (its won screen).
+    // The game took every pair, so an empty model is an empty board: reading it again would
+    // read whatever the game shows once it has left play (its won screen).
     if (boardFresh_ || ModelEmpty()) return false;
     ReadBoard();
     FollowGameRect();
@@ -182,9 +192,7 @@ void ClearingRun::Tick() {
     OnBlocked(outcome.blocked);
     return;
   }
-  if (!outcome.clicked) return;
-  pending_ = PendingPair{*outcome.clicked, NowMs()};
-  boardFresh_ = false;
+  if (outcome.clicked) SetPending(*outcome.clicked);
 }
 
 bool ClearingRun::ModelEmpty() const {
@@ -194,32 +202,90 @@ bool ClearingRun::ModelEmpty() const {
 }
 
 std::int64_t ClearingRun::GraceMs() const {
-  if (slowestRemovalMs_ < 0) return kFirstGraceMs;
-  return std::clamp(2 * slowestRemovalMs_, kMinGraceMs, kMaxGraceMs);
+  if (slowestAnswerMs_ < 0) return kFirstGraceMs;
+  return std::clamp(2 * slowestAnswerMs_, kMinGraceMs, kMaxGraceMs);
+}
+
+ClearingRun::PairLook ClearingRun::LookAtPair(const TilePair& pair) {
+  if (!reader_) reader_ = os_.NewAreaReader();
+  const WindowHandle window = state_.game.Window();
+  DpiScope scope(os_, window);
+  return {LookAtCell(*reader_, window, state_.grid, pair.first),
+          LookAtCell(*reader_, window, state_.grid, pair.second)};
 }
 
 bool ClearingRun::PendingPairSettled() {
   if (!pending_) return true;
-  if (!reader_) reader_ = os_.NewAreaReader();
-  const WindowHandle window = state_.game.Window();
-  DpiScope scope(os_, window);
-  const CellLook first = LookAtCell(*reader_, window, state_.grid, pending_->pair.first);
-  const CellLook second = LookAtCell(*reader_, window, state_.grid, pending_->pair.second);
-  const std::int64_t waited = NowMs() - pending_->clickedAtMs;
-  if (first == CellLook::kEmpty && second == CellLook::kEmpty) {
-    slowestRemovalMs_ = std::max(slowestRemovalMs_, waited);
-    pending_.reset();
-    return true;
+  // What the run waits for: the game's answer, or the pair gone from the screen.
+  const auto awaited = [this](const PairLook& look) {
+    return waitsForEmpty_ ? look.Gone() : look.Taken();
+  };
+  PairLook look = LookAtPair(pending_->pair);
+  // The picture follows the clicks within a few ms: looking again meanwhile saves a period.
+  while (!awaited(look) && !look.Unreadable() && NowMs() - pending_->clickedAtMs < kAnswerLookMs) {
+    os_.Sleep(1);
+    look = LookAtPair(pending_->pair);
   }
   // Nothing to watch without the window: the clicks go on from the model, as they always did.
-  if (first == CellLook::kUnreadable || second == CellLook::kUnreadable) {
+  if (look.Unreadable()) {
+    pending_.reset();
+    drawn_.clear();
+    return true;
+  }
+  const std::int64_t waited = NowMs() - pending_->clickedAtMs;
+  if (look.Taken() && !pending_->answered) {
+    pending_->answered = true;
+    slowestAnswerMs_ = std::max(slowestAnswerMs_, waited);
+  }
+  if (awaited(look)) {
+    if (!look.Gone()) {
+      drawn_.push_back(*pending_);
+      if (drawn_.size() > 1) DrawnPairsGone(1);  // keeps the list short
+    }
     pending_.reset();
     return true;
   }
-  if (waited <= GraceMs()) return false;  // not taken yet, or still being removed
+  if (look.Taken()) {
+    // Being drawn; the game took it, so no grace but the longest.
+    if (waited <= kMaxGraceMs) return false;
+  } else if (IgnoredWhileDrawn(look)) {
+    waitsForEmpty_ = true;
+    drawn_.clear();
+    // The game that ignored it is ready for it now.
+    const TilePair pair = pending_->pair;
+    pending_.reset();
+    if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second);
+        block != ClickBlock::kNone) {
+      OnBlocked(block);
+      return false;
+    }
+    SetPending(pair);
+    return false;
+  } else if (waited <= GraceMs() || (pending_->clickedWhileDrawn && waited <= kMaxGraceMs)) {
+    return false;  // not taken yet (lag, or the pair before still drawn), or lost
+  }
+  if (!DrawnPairsGone()) return false;
   ReadBoard();
   FollowGameRect();
   return true;
+}
+
+bool ClearingRun::IgnoredWhileDrawn(const PairLook& pending) {
+  if (waitsForEmpty_ || !pending_->clickedWhileDrawn || drawn_.empty()) return false;
+  if (!LookAtPair(drawn_.back().pair).Gone()) return false;  // cannot tell yet
+  pending_->clickedWhileDrawn = false;  // judged once; from now on the grace alone
+  return pending.first == CellLook::kAsAnalysed && pending.second == CellLook::kAsAnalysed;
+}
+
+bool ClearingRun::DrawnPairsGone(std::size_t atMost) {
+  std::size_t looked = 0;
+  while (!drawn_.empty() && looked++ < atMost) {
+    const PairLook look = LookAtPair(drawn_.front().pair);
+    if (!look.Gone() && !look.Unreadable()) break;
+    drawn_.erase(drawn_.begin());
+  }
+  if (!drawn_.empty() && NowMs() - drawn_.front().clickedAtMs > kMaxGraceMs) drawn_.clear();
+  return drawn_.empty();
 }
 
 void ClearingRun::PeriodicRePress() {
