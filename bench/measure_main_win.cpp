@@ -150,6 +150,10 @@ std::unique_ptr<PracticeGame> StartGame(const std::vector<std::string>& argument
   std::string error;
   std::unique_ptr<PracticeGame> game = PracticeGame::Launch(arguments, &error);
   if (!game) {
+    ::Sleep(2000);  // once more: a loaded machine may still be ending the last game
+    game = PracticeGame::Launch(arguments, &error);
+  }
+  if (!game) {
     r.Note(error);
     return nullptr;
   }
@@ -618,11 +622,12 @@ int wmain(int argc, wchar_t** argv) {
     MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);
     std::fflush(stdout);
-    // The same deal three ways: links drawn at once, links that block clicks for 150 ms, links
-    // drawn 150 ms while the game takes clicks; then another deal losing 5 % of the clicks.
+    // The same deal three ways: no links, links drawn 150 ms while the game takes clicks, links
+    // that block clicks for 150 ms; and another deal losing 5 % of the clicks. The game whose
+    // links block clicks comes last: the player keeps what it learnt of it for its whole run.
     for (const ClearGame& how :
-         {ClearGame{"clear"}, ClearGame{"linked_clear", 150}, ClearGame{"drawn_clear", 150, true},
-          ClearGame{"lossy_clear", 0, false, 5, 15}}) {
+         {ClearGame{"clear"}, ClearGame{"drawn_clear", 150, true},
+          ClearGame{"lossy_clear", 0, false, 5, 15}, ClearGame{"linked_clear", 150}}) {
       MeasureFullClear(*player, r, how);
       std::printf("full clear (%s): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
                   how.key.c_str(), r.numbers[how.key + "_ms"], r.numbers[how.key + "_pairs"],
