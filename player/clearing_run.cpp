@@ -248,7 +248,7 @@ bool ClearingRun::PendingPairSettled() {
   if (look.Taken()) {
     // Being drawn; the game took it, so no grace but the longest.
     if (waited <= kMaxGraceMs) return false;
-  } else if (IgnoredWhileDrawn(look)) {
+  } else if (IgnoredWhileDrawn(waited)) {
     waitsForEmpty_ = true;
     drawn_.clear();
     // The game that ignored it is ready for it now.
@@ -270,11 +270,16 @@ bool ClearingRun::PendingPairSettled() {
   return true;
 }
 
-bool ClearingRun::IgnoredWhileDrawn(const PairLook& pending) {
+bool ClearingRun::IgnoredWhileDrawn(std::int64_t waited) {
   if (waitsForEmpty_ || !pending_->clickedWhileDrawn || drawn_.empty()) return false;
+  // Not before its answer could show: the picture lags the game.
+  if (waited < slowestAnswerMs_) return false;
   if (!LookAtPair(drawn_.back().pair).Gone()) return false;  // cannot tell yet
   pending_->clickedWhileDrawn = false;  // judged once; from now on the grace alone
-  return pending.first == CellLook::kAsAnalysed && pending.second == CellLook::kAsAnalysed;
+  // Looked at after the pair before: a game paints in the order it handles things, so a pair it
+  // took before that one went shows by now.
+  const PairLook look = LookAtPair(pending_->pair);
+  return look.first == CellLook::kAsAnalysed && look.second == CellLook::kAsAnalysed;
 }
 
 bool ClearingRun::DrawnPairsGone(std::size_t atMost) {

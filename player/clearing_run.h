@@ -121,8 +121,9 @@ class ClearingRun {
   };
   PairLook LookAtPair(const TilePair& pair);
   // Whether the pair before the pending one, drawn when this was clicked, has left the screen
-  // while this one (`pending`) still shows none of its clicks: then the game ignored them.
-  bool IgnoredWhileDrawn(const PairLook& pending);
+  // while this one, clicked `waited` ms ago, still shows none of its clicks: then the game
+  // ignored them.
+  bool IgnoredWhileDrawn(std::int64_t waited);
   // Whether the pairs taken but still drawn have left the screen (or outstayed kMaxGraceMs),
   // looking at `atMost` of them, oldest first.
   bool DrawnPairsGone(std::size_t atMost = SIZE_MAX);

@@ -1130,6 +1130,25 @@ TEST(ClearingRun, AGameSlowForAWhileIsFollowedAndItsPaceTakenUpAgain) {
   }
 }
 
+// A stuck model is read afresh only once the pairs the game took have left the screen: a link
+// still drawn would be read as tiles (here a pair of equal ones, clicked on emptied places).
+TEST(ClearingRun, AFreshReadWaitsForThePairsStillDrawn) {
+  Desk d;
+  AnswerAs(d, Answer::kLinkTakesClicks);
+  // A pair, and two kinds crossed around a tile that walls them in.
+  ASSERT_TRUE(RunToTheEnd(d, {{{10, 6}, 5},
+                              {{11, 6}, 5},
+                              {{1, 1}, 7},
+                              {{3, 3}, 7},
+                              {{1, 3}, 8},
+                              {{3, 1}, 8},
+                              {{2, 2}, 9}}));
+  EXPECT_EQ(ClickedPairs(d).size(), 1u);
+  EXPECT_EQ(d.noTileClicks, 0);
+  EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and the one before "1"
+  EXPECT_GE(d.clock.NowMs(), d.takenAtMs[0] + 150);
+}
+
 TEST(ClearingRun, NoPairIsReportedOnlyFromABoardReadAfresh) {
   Desk d;
   // A pair, and two kinds crossed around a tile that walls them in: stuck in the model.
