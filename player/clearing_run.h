@@ -60,9 +60,11 @@ struct PlanSetup {
 //   leaves one as it was), and the next pair is clicked then, even while the last one is
 //   still drawn.
 // - The game proves it wrong when it ignores the clicks of a pair made while the pair before
-//   was drawn: that pair leaves the screen and this one's cells are still as read. The run
-//   then clicks the ignored pair again at once and from then on waits for each pair to leave
-//   the screen (show the empty place) before the next.
+//   was drawn: that pair leaves the screen and this one's cells are still as read (looked at
+//   after that pair, and no sooner than the slowest answer so far after its clicks, as the
+//   picture lags the game). The run then clicks the ignored pair again at once and from then
+//   on waits for each pair to leave the screen (show the empty place) before the next. It
+//   never changes back: a click lost on just such a pair looks the same, and costs only pace.
 // A pair without an answer after the grace (a lost click, a game that fell behind for a
 // while) makes it read the whole board again and go on from there. That read, and the one a
 // no-pair report on tiles that are left needs, wait for the pairs still drawn to go, so
