@@ -237,14 +237,15 @@ bool ClearingRun::PendingPairSettled() {
     pending_->answered = true;
     slowestAnswerMs_ = std::max(slowestAnswerMs_, waited);
   }
-  if (awaited(look)) {
-    if (!look.Gone()) {
+  const auto settle = [this](const PairLook& answer) {
+    if (!answer.Gone()) {
       drawn_.push_back(*pending_);
       if (drawn_.size() > 1) DrawnPairsGone(1);  // keeps the list short
     }
     pending_.reset();
     return true;
-  }
+  };
+  if (awaited(look)) return settle(look);
   if (look.Taken()) {
     // Being drawn; the game took it, so no grace but the longest.
     if (waited <= kMaxGraceMs) return false;
@@ -265,6 +266,8 @@ bool ClearingRun::PendingPairSettled() {
     return false;  // not taken yet (lag, or the pair before still drawn), or lost
   }
   if (!DrawnPairsGone()) return false;
+  // A last look: a pair taken meanwhile would be read as tiles, its link drawn over them.
+  if (const PairLook last = LookAtPair(pending_->pair); awaited(last)) return settle(last);
   ReadBoard();
   FollowGameRect();
   return true;
@@ -289,7 +292,10 @@ bool ClearingRun::DrawnPairsGone(std::size_t atMost) {
     if (!look.Gone() && !look.Unreadable()) break;
     drawn_.erase(drawn_.begin());
   }
-  if (!drawn_.empty() && NowMs() - drawn_.front().clickedAtMs > kMaxGraceMs) drawn_.clear();
+  // Whatever still shows so long after its clicks is not a link.
+  while (!drawn_.empty() && NowMs() - drawn_.front().clickedAtMs > kMaxGraceMs) {
+    drawn_.erase(drawn_.begin());
+  }
   return drawn_.empty();
 }
 

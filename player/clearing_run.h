@@ -126,8 +126,8 @@ class ClearingRun {
   // while this one, clicked `waited` ms ago, still shows none of its clicks: then the game
   // ignored them.
   bool IgnoredWhileDrawn(std::int64_t waited);
-  // Whether the pairs taken but still drawn have left the screen (or outstayed kMaxGraceMs),
-  // looking at `atMost` of them, oldest first.
+  // Whether the pairs taken but still drawn have left the screen (or were clicked more than
+  // kMaxGraceMs ago), looking at `atMost` of them, oldest first.
   bool DrawnPairsGone(std::size_t atMost = SIZE_MAX);
   // The plan's part of a tick: true when the tick is done (it waited or clicked a pair).
   bool PlannedStep();
