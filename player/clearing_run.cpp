@@ -163,10 +163,10 @@ void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
   if (!PendingPairSettled()) return;
-  // A model without a pair is read afresh next (before a no-pair report, or past the plan):
-  // not while a link may still be drawn over the board.
-  if (!drawn_.empty() && !ModelEmpty() && !FindFirstPair(state_.grid).pair && !DrawnPairsGone())
-    return;
+  // A model without a pair is read afresh next (before a no-pair report, or past the plan), or
+  // reported empty: not while a pair may still be drawn, a link over the board, the game not
+  // yet done with it (the automatic mode would set out to reshuffle).
+  if (!drawn_.empty() && !FindFirstPair(state_.grid).pair && !DrawnPairsGone()) return;
   if (state_.planBoards) {
     if (PlannedStep()) return;
     // Past the plan with no pair left in the model: the board is read (and planned) afresh

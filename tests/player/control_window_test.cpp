@@ -1042,6 +1042,8 @@ TEST(ClearingRun, ClearsAtTheGamesOwnPaceHoweverItAnswersAPair) {
       ASSERT_TRUE(RunToTheEnd(d, tiles));
       EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
       EXPECT_EQ(d.takenAtMs.size(), 27u);
+      // "1" once the last pair has gone (the automatic mode would take it for a stuck board).
+      EXPECT_GE(d.clock.NowMs(), d.takenAtMs.back() + d.linkMs);
       EXPECT_LE(d.refusedPairs, static_cast<int>(lost.size()));
       EXPECT_LE(d.noTileClicks, static_cast<int>(lost.size()));
       // Clicking again a pair whose click was lost, the game draws the link by the first click
