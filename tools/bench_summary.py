@@ -163,8 +163,8 @@ def main():
     if win.get("clear_pairs") and win.get("timer_period_ms"):
         floor = win["clear_pairs"] * win["timer_period_ms"]
     add("full_clear_wine", win.get("clear_ms"), "ms", floor, "<= 1.3x the floor", 1.3,
-        "%s pairs at pace 1, each confirmed gone from the screen before the next (%s ms a "
-        "pair); floor: pairs x the real period of a 1 ms timer (%s ms)"
+        "%s pairs at pace 1, each seen taken by the game (both cells changed) before the next "
+        "(%s ms a pair); floor: pairs x the real period of a 1 ms timer (%s ms)"
         % (win.get("clear_pairs"), fmt(win.get("clear_between_pairs_ms")),
            win.get("timer_period_ms")) if "clear_ms" in win else na,
         complete=win.get("clear_complete"))
