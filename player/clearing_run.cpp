@@ -275,8 +275,9 @@ bool ClearingRun::PendingPairSettled() {
 
 bool ClearingRun::IgnoredWhileDrawn(std::int64_t waited) {
   if (waitsForEmpty_ || !pending_->clickedWhileDrawn || drawn_.empty()) return false;
-  // Not before its answer could show: the picture lags the game.
-  if (waited < slowestAnswerMs_) return false;
+  // Not before its answer could show: the picture lags the game, and its input may lag the
+  // clicks by half the grace (at least the slowest answer seen) without being ignored.
+  if (waited < GraceMs() / 2) return false;
   if (!LookAtPair(drawn_.back().pair).Gone()) return false;  // cannot tell yet
   pending_->clickedWhileDrawn = false;  // judged once; from now on the grace alone
   // Looked at after the pair before: a game paints in the order it handles things, so a pair it

@@ -61,8 +61,8 @@ struct PlanSetup {
 //   still drawn.
 // - The game proves it wrong when it ignores the clicks of a pair made while the pair before
 //   was drawn: that pair leaves the screen and this one's cells are still as read (looked at
-//   after that pair, and no sooner than the slowest answer so far after its clicks, as the
-//   picture lags the game). The run then clicks the ignored pair again at once and from then
+//   after that pair, and no sooner than half the grace after its clicks, as the picture and
+//   the game's input lag). The run then clicks the ignored pair again at once and from then
 //   on waits for each pair to leave the screen (show the empty place) before the next. It
 //   never changes back: a click lost on just such a pair looks the same, and costs only pace.
 // A pair without an answer after the grace (a lost click, a game that fell behind for a
