@@ -33,6 +33,7 @@
 #include "os/win_text.h"
 #include "player/clearing_tick.h"
 #include "player/control_model.h"
+#include "solver/pair_finder.h"
 #include "tests/e2e/support/desktop.h"
 #include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/practice_game.h"
@@ -149,6 +150,10 @@ std::unique_ptr<PracticeGame> StartGame(const std::vector<std::string>& argument
   std::string error;
   std::unique_ptr<PracticeGame> game = PracticeGame::Launch(arguments, &error);
   if (!game) {
+    ::Sleep(2000);  // once more: a loaded machine may still be ending the last game
+    game = PracticeGame::Launch(arguments, &error);
+  }
+  if (!game) {
     r.Note(error);
     return nullptr;
   }
@@ -217,6 +222,31 @@ void MeasureProbe(WinOs& os, Results& r) {
   r.numbers["cell_reads_us"] = Median(cellReads);
   r.numbers["cell_reads_snapshot_us"] = Median(cellSnapshots);
   r.flags["cell_reads_readable"] = readable;
+
+  // From a pair's second click to the first cell read that shows the game took it: the part
+  // of every pair that no player can save. Pairs of the first-pair order on the analysed board.
+  game.RefreshRect(os);
+  std::vector<double> answers;
+  for (int i = 0; i < 15; ++i) {
+    const std::optional<TilePair> pair = FindFirstPair(grid).pair;
+    if (!pair || ClickTilePair(os, game, pair->first, pair->second) != ClickBlock::kNone) break;
+    const double clicked = NowMs();
+    grid.At(pair->first).kind = grid.At(pair->second).kind = 0;
+    const bool shown = WaitUntil(
+        [&] {
+          return LookAtCell(*reader, window, grid, pair->first) != CellLook::kAsAnalysed &&
+                 LookAtCell(*reader, window, grid, pair->second) != CellLook::kAsAnalysed;
+        },
+        2000, 0);
+    if (!shown) break;
+    answers.push_back((NowMs() - clicked) * 1000.0);
+    ::Sleep(30);
+  }
+  if (!answers.empty()) {
+    r.numbers["click_to_picture_us"] = Median(answers);
+    r.numbers["click_to_picture_max_us"] = *std::max_element(answers.begin(), answers.end());
+    r.numbers["click_to_picture_pairs"] = static_cast<double>(answers.size());
+  }
 
   // The parts of a clearing tick that are not the search: its clicks and the pause between
   // them. The clicks go to an empty spot of the game's side panel, which ignores them.
@@ -326,13 +356,28 @@ void ToggleBackgroundMode(const LanxiProgram& player) {
   ::SendMessageW(player.window, WM_SYSCOMMAND, kBackgroundModeCommand, 0);
 }
 
-// The practice board that the player's order clears completely, at pace 1; with `linkMs`, a
-// game that shows each linked pair that long before it goes (figures under "linked_clear_");
-// with `background`, the same deal as the plain clear in background mode ("background_clear_").
-void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0, bool background = false) {
-  std::vector<std::string> arguments = {"--layout=clearable", "--seed=1", "--start=play"};
-  if (linkMs > 0) arguments.push_back("--link-ms=" + std::to_string(linkMs));
-  const std::string key = linkMs > 0 ? "linked_clear" : background ? "background_clear" : "clear";
+// How a game answers a full clear's clicks, and the figures' prefix.
+struct ClearGame {
+  std::string key;
+  int linkMs = 0;  // how long a linked pair shows before it goes
+  bool linkTakesClicks = false;
+  int lostClicksPercent = 0;
+  int seed = 1;
+  bool background = false;  // in background mode (the same deal as the plain clear)
+};
+
+// The practice board that the player's order clears completely, at pace 1, on a game that
+// answers as `how` says (figures under its key).
+void MeasureFullClear(LanxiProgram& player, Results& r, const ClearGame& how) {
+  std::vector<std::string> arguments = {"--layout=clearable", "--seed=" + std::to_string(how.seed),
+                                        "--start=play"};
+  if (how.linkMs > 0) arguments.push_back("--link-ms=" + std::to_string(how.linkMs));
+  if (how.linkTakesClicks) arguments.push_back("--link-takes-clicks");
+  if (how.lostClicksPercent > 0) {
+    arguments.push_back("--lose-clicks=" + std::to_string(how.lostClicksPercent));
+  }
+  const std::string& key = how.key;
+  const int linkMs = how.linkMs;
   const std::unique_ptr<PracticeGame> g = StartGame(arguments, r);
   if (!g) return;
   if (!player.SetInstantPace()) {
@@ -391,9 +436,16 @@ void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0, bool bac
     lastPair = static_cast<double>(e.t);
     ++pairs;
   }
+  int ignoredDuringLinks = 0;
+  for (const e2e::LogRecord& e : log) {
+    ignoredDuringLinks += e.event == "ignored" && e.Text("reason") == "linking";
+  }
   r.flags[key + "_complete"] = won;
   r.numbers[key + "_pairs"] = pairs;
   r.numbers[key + "_refused"] = e2e::CountEvents(log, "refused");
+  r.numbers[key + "_no_tile"] = e2e::CountEvents(log, "no_tile");
+  r.numbers[key + "_lost"] = e2e::CountEvents(log, "lost");
+  r.numbers[key + "_ignored"] = ignoredDuringLinks;
   if (started >= 0 && pairs > 0) {
     // The run's first tick comes one period after it starts: from there on, the floor.
     r.numbers[key + "_ms"] = lastPair - started;
@@ -402,8 +454,8 @@ void MeasureFullClear(LanxiProgram& player, Results& r, int linkMs = 0, bool bac
     r.numbers[key + "_first_to_last_ms"] = lastPair - firstPair;
   }
   if (!won) r.Note("the practice board (" + key + ") was not cleared in time");
-  if (linkMs > 0 || background) {
-    if (background) return;
+  if (linkMs > 0 || how.lostClicksPercent > 0 || how.background) {
+    if (how.background) return;
     r.numbers[key + "_link_ms"] = linkMs;
     if (!follow.empty()) r.numbers[key + "_follow_ms"] = Median(follow);
     return;
@@ -585,20 +637,22 @@ int wmain(int argc, wchar_t** argv) {
     MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);
     std::fflush(stdout);
-    MeasureFullClear(*player, r);
-    std::printf("full clear %.0f ms, %.0f pairs\n", r.numbers["clear_ms"],
-                r.numbers["clear_pairs"]);
-    std::fflush(stdout);
-    ToggleBackgroundMode(*player);
-    MeasureFullClear(*player, r, 0, true);
-    ToggleBackgroundMode(*player);
-    std::printf("full clear in background mode %.0f ms, %.0f pairs\n",
-                r.numbers["background_clear_ms"], r.numbers["background_clear_pairs"]);
-    std::fflush(stdout);
-    MeasureFullClear(*player, r, 150);
-    std::printf("full clear, links of 150 ms: %.0f ms first to last pair, %.0f pairs\n",
-                r.numbers["linked_clear_first_to_last_ms"], r.numbers["linked_clear_pairs"]);
-    std::fflush(stdout);
+    // The same deal four ways: no links, in background mode, links drawn 150 ms while the game
+    // takes clicks, links that block clicks for 150 ms; and another deal losing 5 % of the
+    // clicks. The game whose links block clicks comes last: the player keeps what it learnt of
+    // it for its whole run.
+    for (const ClearGame& how :
+         {ClearGame{"clear"}, ClearGame{"background_clear", 0, false, 0, 1, true},
+          ClearGame{"drawn_clear", 150, true}, ClearGame{"lossy_clear", 0, false, 5, 15},
+          ClearGame{"linked_clear", 150}}) {
+      if (how.background) ToggleBackgroundMode(*player);
+      MeasureFullClear(*player, r, how);
+      if (how.background) ToggleBackgroundMode(*player);
+      std::printf("full clear (%s): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
+                  how.key.c_str(), r.numbers[how.key + "_ms"], r.numbers[how.key + "_pairs"],
+                  r.numbers[how.key + "_refused"], r.numbers[how.key + "_ignored"]);
+      std::fflush(stdout);
+    }
     MeasureWatchLoop(os, *player, r);
     std::printf("watch loop: %.0f ms CPU in %.0f ms, reaction %.1f ms\n", r.numbers["watch_cpu_ms"],
                 r.numbers["watch_wall_ms"], r.numbers["watch_reaction_ms"]);

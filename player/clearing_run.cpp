@@ -65,6 +65,7 @@ void ClearingRun::ReadBoard() {
     ReadBoardFromScreen();
   }
   pending_.reset();
+  drawn_.clear();  // their cells have new samples now
   boardFresh_ = true;
   planState_ = PlanState::kNone;
   if (state_.planBoards) RequestPlan();
@@ -110,12 +111,16 @@ bool ClearingRun::Click(const TilePair& pair) {
     OnBlocked(block);
     return false;
   }
-  hiddenSinceMs_.reset();
   state_.grid.At(pair.first).kind = 0;  // the sample stays until the next analysis
   state_.grid.At(pair.second).kind = 0;
-  pending_ = PendingPair{pair, NowMs()};
-  boardFresh_ = false;
+  SetPending(pair);
   return true;
+}
+
+void ClearingRun::SetPending(const TilePair& pair) {
+  hiddenSinceMs_.reset();
+  pending_ = PendingPair{pair, NowMs(), !drawn_.empty()};
+  boardFresh_ = false;
 }
 
 void ClearingRun::FollowGameRect() {
@@ -188,12 +193,17 @@ void ClearingRun::StopForUser() {
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionUserTookOver));
   pending_.reset();
+  drawn_.clear();
 }
 
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
   if (!PendingPairSettled()) return;
+  // A model without a pair is read afresh next (before a no-pair report, or past the plan), or
+  // reported empty: not while a pair may still be drawn, a link over the board, the game not
+  // yet done with it (the automatic mode would set out to reshuffle).
+  if (!drawn_.empty() && !FindFirstPair(state_.grid).pair && !DrawnPairsGone()) return;
   if (state_.planBoards) {
     if (PlannedStep()) return;
     // Past the plan with no pair left in the model: the board is read (and planned) afresh
@@ -205,8 +215,8 @@ void ClearingRun::Tick() {
     }
   }
   const auto refresh = [this] {
-    // Every pair was seen leaving the screen, so an empty model is an empty board: reading
-    // it again would read whatever the game shows once it has left play (its won screen).
+    // The game took every pair, so an empty model is an empty board: reading it again would
+    // read whatever the game shows once it has left play (its won screen).
     if (boardFresh_ || ModelEmpty()) return false;
     ReadBoard();
     FollowGameRect();
@@ -219,10 +229,7 @@ void ClearingRun::Tick() {
     OnBlocked(outcome.blocked);
     return;
   }
-  if (!outcome.clicked) return;
-  hiddenSinceMs_.reset();
-  pending_ = PendingPair{*outcome.clicked, NowMs()};
-  boardFresh_ = false;
+  if (outcome.clicked) SetPending(*outcome.clicked);
 }
 
 bool ClearingRun::ModelEmpty() const {
@@ -232,13 +239,12 @@ bool ClearingRun::ModelEmpty() const {
 }
 
 std::int64_t ClearingRun::GraceMs() const {
-  if (slowestRemovalMs_ < 0) return kFirstGraceMs;
-  return std::clamp(2 * slowestRemovalMs_, kMinGraceMs, kMaxGraceMs);
+  if (slowestAnswerMs_ < 0) return kFirstGraceMs;
+  return std::clamp(2 * slowestAnswerMs_, kMinGraceMs, kMaxGraceMs);
 }
 
-std::pair<CellLook, CellLook> ClearingRun::LookAtPendingPair() {
+ClearingRun::PairLook ClearingRun::LookAtPair(const TilePair& pair) {
   const WindowHandle window = state_.game.Window();
-  const TilePair& pair = pending_->pair;
   if (readPrinted_) {
     Bitmap picture;  // one print for both cells; one that shows nothing reads as unreadable
     PrintBoardPicture(os_, window, picture);
@@ -269,27 +275,93 @@ bool ClearingRun::ReadAgainUnlessPostsIgnored() {
 
 bool ClearingRun::PendingPairSettled() {
   if (!pending_) return true;
-  const auto [first, second] = LookAtPendingPair();
-  const auto answered = [](CellLook look) {
-    return look == CellLook::kEmpty || look == CellLook::kChanged;
+  // What the run waits for: the game's answer, or the pair gone from the screen.
+  const auto awaited = [this](const PairLook& look) {
+    return waitsForEmpty_ ? look.Gone() : look.Taken();
   };
-  if (background_ && (answered(first) || answered(second))) postedAnswered_ = true;
-  const std::int64_t waited = NowMs() - pending_->clickedAtMs;
-  if (first == CellLook::kEmpty && second == CellLook::kEmpty) {
-    slowestRemovalMs_ = std::max(slowestRemovalMs_, waited);
-    pending_.reset();
-    return true;
+  PairLook look = LookAtPair(pending_->pair);
+  // The picture follows the clicks within a few ms: looking again meanwhile saves a period.
+  while (!awaited(look) && !look.Unreadable() && NowMs() - pending_->clickedAtMs < kAnswerLookMs) {
+    os_.Sleep(1);
+    look = LookAtPair(pending_->pair);
   }
   // Nothing to watch without the window: the clicks go on from the model, as they always did.
-  if (first == CellLook::kUnreadable || second == CellLook::kUnreadable) {
+  if (look.Unreadable()) {
     pending_.reset();
+    drawn_.clear();
     return true;
   }
-  if (waited <= GraceMs()) return false;  // not taken yet, or still being removed
+  const std::int64_t waited = NowMs() - pending_->clickedAtMs;
+  if (background_ &&
+      (look.first != CellLook::kAsAnalysed || look.second != CellLook::kAsAnalysed)) {
+    postedAnswered_ = true;  // the game takes posted clicks
+  }
+  if (look.Taken() && !pending_->answered) {
+    pending_->answered = true;
+    slowestAnswerMs_ = std::max(slowestAnswerMs_, waited);
+  }
+  const auto settle = [this](const PairLook& answer) {
+    if (!answer.Gone()) {
+      drawn_.push_back(*pending_);
+      if (drawn_.size() > 1) DrawnPairsGone(1);  // keeps the list short
+    }
+    pending_.reset();
+    return true;
+  };
+  if (awaited(look)) return settle(look);
+  if (look.Taken()) {
+    // Being drawn; the game took it, so no grace but the longest.
+    if (waited <= kMaxGraceMs) return false;
+  } else if (IgnoredWhileDrawn(waited)) {
+    waitsForEmpty_ = true;
+    drawn_.clear();
+    // The game that ignored it is ready for it now.
+    const TilePair pair = pending_->pair;
+    pending_.reset();
+    if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second, Route());
+        block != ClickBlock::kNone) {
+      OnBlocked(block);
+      return false;
+    }
+    SetPending(pair);
+    return false;
+  } else if (waited <= GraceMs() || (pending_->clickedWhileDrawn && waited <= kMaxGraceMs)) {
+    return false;  // not taken yet (lag, or the pair before still drawn), or lost
+  }
+  if (!DrawnPairsGone()) return false;
   if (background_ && !postedAnswered_) return ReadAgainUnlessPostsIgnored();
+  // A last look: a pair taken meanwhile would be read as tiles, its link drawn over them.
+  if (const PairLook last = LookAtPair(pending_->pair); awaited(last)) return settle(last);
   ReadBoard();
   FollowGameRect();
   return true;
+}
+
+bool ClearingRun::IgnoredWhileDrawn(std::int64_t waited) {
+  if (waitsForEmpty_ || !pending_->clickedWhileDrawn || drawn_.empty()) return false;
+  // Not before its answer could show: the picture lags the game, and its input may lag the
+  // clicks by half the grace (at least the slowest answer seen) without being ignored.
+  if (waited < GraceMs() / 2) return false;
+  if (!LookAtPair(drawn_.back().pair).Gone()) return false;  // cannot tell yet
+  pending_->clickedWhileDrawn = false;  // judged once; from now on the grace alone
+  // Looked at after the pair before: a game paints in the order it handles things, so a pair it
+  // took before that one went shows by now.
+  const PairLook look = LookAtPair(pending_->pair);
+  return look.first == CellLook::kAsAnalysed && look.second == CellLook::kAsAnalysed;
+}
+
+bool ClearingRun::DrawnPairsGone(std::size_t atMost) {
+  std::size_t looked = 0;
+  while (!drawn_.empty() && looked++ < atMost) {
+    const PairLook look = LookAtPair(drawn_.front().pair);
+    if (!look.Gone() && !look.Unreadable()) break;
+    drawn_.erase(drawn_.begin());
+  }
+  // Whatever still shows so long after its clicks is not a link.
+  while (!drawn_.empty() && NowMs() - drawn_.front().clickedAtMs > kMaxGraceMs) {
+    drawn_.erase(drawn_.begin());
+  }
+  return drawn_.empty();
 }
 
 void ClearingRun::PeriodicRePress() {

@@ -3,6 +3,7 @@
 // board, and the random pace (时钟3) varies the period of a run that goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,11 +32,16 @@ inline constexpr std::string_view kCaptionPostedIgnored = "游戏不接受后台
 // Background mode: the printed picture showed nothing, so the board is read from the screen.
 inline constexpr std::string_view kStatusScreenRead = "后台截图无画面，改为读取屏幕";
 
-// How long a clicked pair may stay on screen before the board is read again, in ms: twice the
-// slowest removal seen so far in this program run, within these bounds.
+// How long a clicked pair may show no answer of the game before the board is read again, in
+// ms: twice the slowest answer seen so far in this program run, within these bounds. A pair the
+// game has taken may stay drawn up to kMaxGraceMs.
 inline constexpr std::int64_t kMinGraceMs = 250;
 inline constexpr std::int64_t kMaxGraceMs = 2000;
 inline constexpr std::int64_t kFirstGraceMs = 500;
+// How long after its clicks a tick keeps looking (every ms) at a pair that shows no answer
+// yet: the game's picture follows a click within a few ms, sooner than the next tick of a
+// 10 ms timer, which is all this can save.
+inline constexpr std::int64_t kAnswerLookMs = 10;
 
 // How long a run waits out a hidden game window before it stops for it, in ms: a window on its
 // way to being closed is hidden first and gone a moment later, and then the run should say
@@ -57,11 +63,23 @@ struct PlanSetup {
 
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //
-// The run watches the game: the tick after a pair was clicked first reads the pair's two cells,
-// and clicks the next pair only once both show the empty place. A pair still on screen after
-// the grace (a lost click, a game that fell behind) makes it read the whole board again and go
-// on from there, and a no-pair report on tiles that are left comes only from a board read
-// afresh.
+// The run watches the game: the tick after a pair was clicked first reads the pair's two cells.
+// What it waits for there depends on what the run believes about the game, learnt within the
+// program run:
+// - At first it believes the game takes clicks while it draws a link: a pair is answered once
+//   both cells differ from their samples (linked, selected or empty; a lost or refused click
+//   leaves one as it was), and the next pair is clicked then, even while the last one is
+//   still drawn.
+// - The game proves it wrong when it ignores the clicks of a pair made while the pair before
+//   was drawn: that pair leaves the screen and this one's cells are still as read (looked at
+//   after that pair, and no sooner than half the grace after its clicks, as the picture and
+//   the game's input lag). The run then clicks the ignored pair again at once and from then
+//   on waits for each pair to leave the screen (show the empty place) before the next. It
+//   never changes back: a click lost on just such a pair looks the same, and costs only pace.
+// A pair without an answer after the grace (a lost click, a game that fell behind for a
+// while) makes it read the whole board again and go on from there. That read, and the one a
+// no-pair report on tiles that are left needs, wait for the pairs still drawn to go, so
+// that no link is read as a tile.
 //
 // In background mode (taken up at each read of the board) the pairs are posted to the game's
 // window and the board and its cells are read from pictures the system prints of it, or from
@@ -119,14 +137,32 @@ class ClearingRun {
   void FollowGameRect();
   // Takes up the background mode's setting for the reads and clicks until the next read.
   void TakeUpBackgroundMode();
-  // The look of the pending pair's two cells, from the same kind of picture as the last read.
-  std::pair<CellLook, CellLook> LookAtPendingPair();
   // The pair outstayed its grace in background mode before the game answered any posted pair:
   // reads the board again, and stops the run when it is unchanged. False when stopped.
   bool ReadAgainUnlessPostsIgnored();
   // Whether the tick may search for the next pair (re-reading the board when the last pair
-  // outstayed its grace).
+  // outstayed its grace, or clicking it again when the game ignored it).
   bool PendingPairSettled();
+  // A pair's two cells as the game shows them now.
+  struct PairLook {
+    CellLook first;
+    CellLook second;
+    bool Unreadable() const {
+      return first == CellLook::kUnreadable || second == CellLook::kUnreadable;
+    }
+    // Both differ from their samples: linked, selected or empty.
+    bool Taken() const { return first != CellLook::kAsAnalysed && second != CellLook::kAsAnalysed; }
+    bool Gone() const { return first == CellLook::kEmpty && second == CellLook::kEmpty; }
+  };
+  // The look of a pair's two cells, from the same kind of picture as the last read.
+  PairLook LookAtPair(const TilePair& pair);
+  // Whether the pair before the pending one, drawn when this was clicked, has left the screen
+  // while this one, clicked `waited` ms ago, still shows none of its clicks: then the game
+  // ignored them.
+  bool IgnoredWhileDrawn(std::int64_t waited);
+  // Whether the pairs taken but still drawn have left the screen (or were clicked more than
+  // kMaxGraceMs ago), looking at `atMost` of them, oldest first.
+  bool DrawnPairsGone(std::size_t atMost = SIZE_MAX);
   // The plan's part of a tick: true when the tick is done (it waited or clicked a pair).
   bool PlannedStep();
   void RequestPlan();
@@ -139,7 +175,10 @@ class ClearingRun {
   struct PendingPair {
     TilePair pair;
     std::int64_t clickedAtMs = 0;
+    bool clickedWhileDrawn = false;  // the pair before was taken but still on screen
+    bool answered = false;           // both cells have shown the game took it
   };
+  void SetPending(const TilePair& pair);
 
   ProgramState& state_;
   Os& os_;
@@ -148,8 +187,10 @@ class ClearingRun {
   std::uint32_t randomState_ = 1;
   std::unique_ptr<AreaReader> reader_;  // made on first use, on the event-loop thread
   std::optional<PendingPair> pending_;
-  bool boardFresh_ = false;                    // no pair clicked since the board was last read
-  std::int64_t slowestRemovalMs_ = -1;         // -1: none seen yet
+  std::vector<PendingPair> drawn_;     // taken pairs not yet seen leaving the screen, oldest first
+  bool boardFresh_ = false;            // no pair clicked since the board was last read
+  std::int64_t slowestAnswerMs_ = -1;  // -1: none seen yet
+  bool waitsForEmpty_ = false;         // the game ignores clicks while it draws a link
   std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
 
   // Background mode as the last read took it up.

@@ -130,6 +130,7 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
       .Number("pid", processId);
   // Only a slowed game names its slowness, so an ordinary game's line stays as it was.
   if (options.linkMs > 0) line.Number("link_ms", options.linkMs);
+  if (options.linkTakesClicks) line.Bool("link_takes_clicks", true);
   if (options.lostClicksPercent > 0) line.Number("lost_clicks", options.lostClicksPercent);
   if (options.ignorePosted) line.Bool("ignore_posted", true);
   return line.Done();

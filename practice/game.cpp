@@ -56,8 +56,17 @@ void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& ev
     if (game.settings.linkMs > 0) {
       e.linkMs = game.settings.linkMs;
       e.path = LinkPath(game.board, first, place, game.settings.rule);
-      game.linking = Linking{first, place, e.path, nowMs + game.settings.linkMs};
+      Linking link{first, place, e.path, nowMs + game.settings.linkMs};
       events.push_back(e);
+      if (game.settings.linkTakesClicks) {
+        // Off the board now (the win waits for the drawing to end).
+        link.kind = e.kind;
+        game.board.At(first) = 0;
+        game.board.At(place) = 0;
+        game.drawn.push_back(link);
+      } else {
+        game.linking = link;
+      }
       return;
     }
     events.push_back(e);
@@ -139,6 +148,7 @@ std::string_view ScreenName(Screen screen) {
 Events StartPlay(Game& game) {
   Events events;
   game.linking.reset();
+  game.drawn.clear();
   const Deal deal = DealLayout(game.settings.layout, game.nextSeed, game.settings.rule);
   game.board = deal.board;
   game.nextSeed = deal.seed + 1;
@@ -172,8 +182,29 @@ Events Click(Game& game, Point at, std::int64_t nowMs) {
 }
 
 Events Advance(Game& game, std::int64_t nowMs) {
-  if (!game.linking || nowMs < game.linking->endsMs) return {};
-  return FinishLink(game);
+  Events events;
+  if (game.linking && nowMs >= game.linking->endsMs) events = FinishLink(game);
+  // Every drawing lasts as long, so they end in the order they began.
+  while (!game.drawn.empty() && nowMs >= game.drawn.front().endsMs) {
+    const Linking link = game.drawn.front();
+    game.drawn.erase(game.drawn.begin());
+    GameEvent e = Make(GameEvent::Type::kRemoved, {});
+    e.first = link.first;
+    e.second = link.second;
+    e.tiles = game.board.TileCount();
+    events.push_back(e);
+    if (game.drawn.empty() && game.screen == Screen::kPlaying && game.board.TileCount() == 0) {
+      events.push_back(Make(GameEvent::Type::kWon, {}));
+      ChangeScreen(game, Screen::kWon, {}, events);
+    }
+  }
+  return events;
+}
+
+std::optional<std::int64_t> NextLinkEndMs(const Game& game) {
+  if (game.linking) return game.linking->endsMs;
+  if (!game.drawn.empty()) return game.drawn.front().endsMs;
+  return std::nullopt;
 }
 
 Events FinishLink(Game& game) {

@@ -27,6 +27,9 @@ struct GameSettings {
   LinkRule rule;
   int linkMs = 0;             // how long a linked pair stays shown; 0: removed at once
   int lostClicksPercent = 0;  // of the clicks on the board in play, 0..100
+  // With linkMs: the pair leaves the board at once and clicks go on counting, while it stays
+  // drawn with its link for linkMs (else clicks meanwhile are ignored).
+  bool linkTakesClicks = false;
 };
 
 struct GameEvent {
@@ -62,12 +65,14 @@ struct GameEvent {
   Board board;
 };
 
-// A linked pair still on the board, shown with its link until `endsMs`.
+// A linked pair shown with its link until `endsMs`: still on the board, or (`kind` set) already
+// off it and only drawn.
 struct Linking {
   Place first;
   Place second;
   std::vector<Place> path;
   std::int64_t endsMs = 0;
+  int kind = 0;
 };
 
 struct Game {
@@ -79,6 +84,7 @@ struct Game {
   int gamesDealt = 0;
   std::uint64_t nextSeed = 0;
   std::optional<Linking> linking;  // while set, clicks are ignored
+  std::vector<Linking> drawn;      // pairs off the board still drawn, in the order linked
   Random random{0};                // for reshuffles
   Random clickRandom{0};           // for lost clicks, apart so that reshuffles stay the same
 
@@ -96,9 +102,12 @@ Events StartPlay(Game& game);
 // A left-button press at a point of the window at `nowMs`. A link that has ended by then is
 // finished first, so a late timer never costs the player a click.
 Events Click(Game& game, Point at, std::int64_t nowMs = 0);
-// Finishes the link if it has ended by `nowMs`: the pair leaves the board (and the game is won
-// when it was the last). The window calls it from a timer set for the link's end.
+// Finishes the links that have ended by `nowMs`: the pair leaves the board, or its drawing goes
+// (and the game is won when it was the last). The window calls it from a timer set for the
+// next link's end.
 Events Advance(Game& game, std::int64_t nowMs);
+// When the next link ends, if one shows.
+std::optional<std::int64_t> NextLinkEndMs(const Game& game);
 // Finishes the link now, whatever the time.
 Events FinishLink(Game& game);
 // The won screen gives way to the ready screen.

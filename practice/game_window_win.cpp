@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -148,7 +149,8 @@ class GameWindow {
                options.seed,
                {options.outsidePaths},
                options.linkMs,
-               options.lostClicksPercent}),
+               options.lostClicksPercent,
+               options.linkTakesClicks}),
         log_(options.logPath),
         canvas_(kWindowWidth, kWindowHeight) {}
 
@@ -285,8 +287,8 @@ class GameWindow {
       }
     }
     // A timer may come a little early by this clock; then it is set again for the rest.
-    if (game_.linking) {
-      const std::int64_t left = std::max<std::int64_t>(game_.linking->endsMs - now, 1);
+    if (const std::optional<std::int64_t> ends = NextLinkEndMs(game_)) {
+      const std::int64_t left = std::max<std::int64_t>(*ends - now, 1);
       SetTimer(hwnd_, kLinkTimer, static_cast<UINT>(left), nullptr);
     }
     if (changed) {

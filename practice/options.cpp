@@ -25,9 +25,12 @@ bool ParsePosition(std::string_view text, Point* out) {
 const char* const kUsage =
     "kyodaiRPG.exe [--layout=full|clearable|sparse|nopair] [--seed=N] [--start=ready|play]\n"
     "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]\n"
-    "              [--link-ms=MS] [--lose-clicks=PERCENT] [--ignore-posted]\n"
+    "              [--link-ms=MS [--link-takes-clicks]] [--lose-clicks=PERCENT]\n"
+    "              [--ignore-posted]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
+    "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
+    "             while it stays drawn with its link for the --link-ms time\n"
     "  --lose-clicks: that percentage (0..100) of clicks on the board is lost, the same ones\n"
     "                 for the same seed (default 0)\n"
     "  --ignore-posted: a click counts only where the real pointer is; one posted elsewhere is\n"
@@ -57,6 +60,8 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
     } else if (name == "--log") {
       ok = !value.empty();
       options.logPath = std::string(value);
+    } else if (name == "--link-takes-clicks" && eq == std::string_view::npos) {
+      options.linkTakesClicks = true;
     } else if (name == "--outside" && eq == std::string_view::npos) {
       options.outsidePaths = true;
     } else if (name == "--ignore-posted" && eq == std::string_view::npos) {

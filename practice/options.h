@@ -21,6 +21,7 @@ struct Options {
   int wonDelayMs = 3000;          // how long the won screen shows before the ready screen
   int linkMs = 0;                 // how long a linked pair stays shown before it goes
   int lostClicksPercent = 0;      // of the clicks on the board in play, lost unseen
+  bool linkTakesClicks = false;   // a linked pair leaves the board at once, drawn linkMs more
   // A click counts only where the real pointer is, as in a game that reads the pointer rather
   // than its messages: a click posted elsewhere is ignored (reason "posted").
   bool ignorePosted = false;

@@ -46,6 +46,12 @@ void DrawBoard(const Game& game, Canvas& c) {
     const bool linked = game.linking && (game.linking->first == p || game.linking->second == p);
     DrawTile(c, {r.x, r.y}, kind, game.selected == p || linked);
   }
+  for (const Linking& link : game.drawn) {
+    for (const Place p : {link.first, link.second}) {
+      const Rect r = TileRect(p);
+      DrawTile(c, {r.x, r.y}, link.kind, true);
+    }
+  }
 }
 
 void DrawReady(Canvas& c) {
@@ -68,6 +74,7 @@ void DrawPlaying(const Game& game, Canvas& c) {
   c.Frame({kBottomBar.x - 1, kBottomBar.y - 1, kBottomBar.width + 2, kBottomBar.height + 2},
           0x806C00);
   if (game.linking) DrawLink(game.linking->path, c);
+  for (const Linking& link : game.drawn) DrawLink(link.path, c);
   if (game.confirmOpen) {
     c.Fill(
         {kConfirmDialog.x + 6, kConfirmDialog.y + 6, kConfirmDialog.width, kConfirmDialog.height},

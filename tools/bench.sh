@@ -40,7 +40,7 @@ if [ -f ui/CMakeLists.txt ] && [ -f practice/CMakeLists.txt ] && [ -f os/CMakeLi
      cmake --build --preset bench-windows -j"$jobs" \
        --target lanxi kyodaiRPG lanxi_bench_win >>"$out/build-windows.log" 2>&1; then
     wbin=build/bench-windows/bin
-    timeout 420 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
+    timeout 600 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
       --bin "$wbin" --out "$out/windows.json" || echo "the Windows measurements failed"
   else
     tail -30 "$out/build-windows.log"

@@ -163,8 +163,8 @@ def main():
     if win.get("clear_pairs") and win.get("timer_period_ms"):
         floor = win["clear_pairs"] * win["timer_period_ms"]
     add("full_clear_wine", win.get("clear_ms"), "ms", floor, "<= 1.3x the floor", 1.3,
-        "%s pairs at pace 1, each confirmed gone from the screen before the next (%s ms a "
-        "pair); floor: pairs x the real period of a 1 ms timer (%s ms)"
+        "%s pairs at pace 1, each seen taken by the game (both cells changed) before the next "
+        "(%s ms a pair); floor: pairs x the real period of a 1 ms timer (%s ms)"
         % (win.get("clear_pairs"), fmt(win.get("clear_between_pairs_ms")),
            win.get("timer_period_ms")) if "clear_ms" in win else na,
         complete=win.get("clear_complete"))
@@ -193,7 +193,35 @@ def main():
         "pairs x the link time"
         % (win.get("linked_clear_pairs"), win.get("linked_clear_link_ms"),
            win.get("linked_clear_refused"), fmt(win.get("linked_clear_follow_ms"))) if "linked_clear_first_to_last_ms" in win else na,
-        complete=win.get("linked_clear_complete"))
+        complete=win.get("linked_clear_complete"), ignored=win.get("linked_clear_ignored"))
+    if rows[-1]["met"] is not None and win.get("linked_clear_ignored") is not None:
+        rows[-1]["note"] += "; %s clicks ignored during a link (goal: <= 2)" % fmt(
+            win["linked_clear_ignored"])
+        rows[-1]["met"] = rows[-1]["met"] and win["linked_clear_ignored"] <= 2
+    add("drawn_clear_wine", win.get("drawn_clear_ms"), "ms", win.get("clear_ms"),
+        "<= 1.2x the same deal without links", 1.2,
+        "the same deal on a game that takes each pair at once and goes on taking clicks while "
+        "it draws the pair and its link for %s ms (%s pairs, %s refused, %s clicks on emptied "
+        "places); baseline: full_clear_wine"
+        % (fmt(win.get("drawn_clear_link_ms")), fmt(win.get("drawn_clear_pairs")),
+           fmt(win.get("drawn_clear_refused")), fmt(win.get("drawn_clear_no_tile")))
+        if "drawn_clear_ms" in win else na, complete=win.get("drawn_clear_complete"))
+    lost = win.get("lossy_clear_lost")
+    add("lossy_clear_wine", win.get("lossy_clear_ms"), "ms", floor, "cleared; refused and "
+        "clicks on emptied places <= lost clicks", None,
+        "a game that loses 5%% of the clicks on its board: %s lost, %s refused, %s clicks on "
+        "emptied places, %s pairs; baseline: the timer floor of full_clear_wine"
+        % (fmt(lost), fmt(win.get("lossy_clear_refused")), fmt(win.get("lossy_clear_no_tile")),
+           fmt(win.get("lossy_clear_pairs"))) if "lossy_clear_ms" in win else na,
+        complete=win.get("lossy_clear_complete"))
+    if lost is not None:
+        rows[-1]["met"] = bool(win.get("lossy_clear_complete")) and \
+            win.get("lossy_clear_refused", 0) <= lost and win.get("lossy_clear_no_tile", 0) <= lost
+    add("click_to_picture_wine", win.get("click_to_picture_us"), "us", None, "report", None,
+        "from a pair's second click to the cell reads that show the practice game took it "
+        "(median of %s pairs, the slowest %s us): the part of each pair no player can save"
+        % (fmt(win.get("click_to_picture_pairs")), fmt(win.get("click_to_picture_max_us")))
+        if "click_to_picture_us" in win else na)
     add("cell_reads_wine", win.get("cell_reads_us"), "us", win.get("cell_reads_snapshot_us"),
         "<= 1/50 of a snapshot", 0.02,
         "the two cell reads of a tick that confirms its pair (WinOs's AreaReader) on the "

@@ -82,27 +82,43 @@ TEST_F(AutoPlayAgainstGame, FromTheReadyScreenItStartsTheGameAndWinsIt) {
       PairsIn(log).size(), double(won->t - deal->t) / 1000.0, double(won->t - switchedOn) / 1000.0);
 }
 
-// A game that shows each linked pair for 150 ms: at the fastest pace the run's board model
-// is ahead of the screen for the whole game, yet the worker never asks for a reshuffle of a
-// board the player's order clears, and the run never clicks a refused pair.
-TEST_F(AutoPlayAgainstGame, ASlowGameIsWonAtTheFastestPaceWithoutAReshuffle) {
-  Start({"--layout=clearable", "--seed=24", "--start=play", "--link-ms=150", "--won-delay=600000"});
-  const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
+// A game that shows each linked pair for 150 ms (`linkOptions`): at the fastest pace the run's
+// board model is ahead of the screen for the whole game, yet the worker never asks for a
+// reshuffle of a board the player's order clears, and the run never clicks a refused pair or
+// an emptied place.
+void WinsAtTheFastestPaceWithoutAReshuffle(AutoPlayAgainstGame& t,
+                                           const std::vector<std::string>& linkOptions) {
+  std::vector<std::string> options = {"--layout=clearable", "--seed=24", "--start=play",
+                                      "--won-delay=600000"};
+  options.insert(options.end(), linkOptions.begin(), linkOptions.end());
+  t.Start(options);
+  if (testing::Test::HasFatalFailure()) return;
+  const auto deal = t.game->WaitForEvent("deal", kStartTimeoutMs);
   ASSERT_TRUE(deal && deal->BoardOf());
-  ASSERT_TRUE(lanxi.SetInstantPace());
-  TextRecorder captions(lanxi.window);
-  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+  ASSERT_TRUE(t.lanxi.SetInstantPace());
+  TextRecorder captions(t.lanxi.window);
+  ASSERT_TRUE(t.lanxi.SwitchAutoPlay(true));
 
-  const auto won = game->WaitForEvent("won", kRunTimeoutMs);
-  ASSERT_TRUE(won) << PairsIn(game->Log()).size() << " pairs;" << Describe(captions.Entries());
-  ASSERT_TRUE(lanxi.CaptionBecomes("游戏未进行", kStartTimeoutMs)) << lanxi.Caption();
-  const auto log = game->Log();
+  const auto won = t.game->WaitForEvent("won", kRunTimeoutMs);
+  ASSERT_TRUE(won) << PairsIn(t.game->Log()).size() << " pairs;" << Describe(captions.Entries());
+  ASSERT_TRUE(t.lanxi.CaptionBecomes("游戏未进行", kStartTimeoutMs)) << t.lanxi.Caption();
+  const auto log = t.game->Log();
   EXPECT_EQ(PairsIn(log), PlayerTickOrder(*deal->BoardOf()));
   EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 0) << Describe(captions.Entries());
   EXPECT_EQ(CountEvents(log, "refused"), 0);
   EXPECT_EQ(CountEvents(log, "no_tile"), 0);
   const auto times = TimesInOrder(captions.Entries(), {"等待重组"});
   EXPECT_LT(times[0], 0) << "the worker set out to reshuffle:" << Describe(captions.Entries());
+  std::printf("[ figures  ] automatic mode: %zu pairs, %.2f s from the deal to the win\n",
+              PairsIn(log).size(), double(won->t - deal->t) / 1000.0);
+}
+
+TEST_F(AutoPlayAgainstGame, ASlowGameIsWonAtTheFastestPaceWithoutAReshuffle) {
+  WinsAtTheFastestPaceWithoutAReshuffle(*this, {"--link-ms=150"});
+}
+
+TEST_F(AutoPlayAgainstGame, AGameThatTakesClicksWhileItDrawsLinksIsWonWithoutAReshuffle) {
+  WinsAtTheFastestPaceWithoutAReshuffle(*this, {"--link-ms=150", "--link-takes-clicks"});
 }
 
 // Deal 14 of the full layout: the first-pair order strands it halfway, a plan clears it.

@@ -60,6 +60,30 @@ struct PracticeAgainstPlayer : testing::Test {
 
   void TearDown() override { EndPlayerAndGame(lanxi, game, HasFailure()); }
 
+  // One F4 at the fastest pace on a clearable deal whose links show 150 ms (`linkOptions`):
+  // every pair in the player's order, none refused, no click on an emptied place, every link
+  // gone. The game's log.
+  std::vector<LogRecord> ClearLinkedBoard(const std::vector<std::string>& linkOptions) {
+    Start("clearable", 14, linkOptions);
+    if (HasFatalFailure()) return {};
+    const std::vector<Pair> expected = PlayerTickOrder(dealt);
+    EXPECT_EQ(expected.size(), 104u);
+    EXPECT_TRUE(lanxi.SetInstantPace());
+    PressAndReleaseKey(VK_F4);
+    EXPECT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
+    const auto won = game->WaitForEvent("won", kRunTimeoutMs);
+    const auto log = game->Log();
+    if (!won) {
+      ADD_FAILURE() << PairsIn(log).size() << " pairs";
+      return {};
+    }
+    EXPECT_EQ(PairsIn(log), expected);
+    EXPECT_EQ(CountEvents(log, "refused"), 0);
+    EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+    EXPECT_EQ(CountEvents(log, "removed"), 104);
+    return log;
+  }
+
   bool PairsReach(std::size_t count, int timeoutMs = kRunTimeoutMs) {
     return game->WaitUntil([&](const auto& log) { return PairsIn(log).size() >= count; },
                            timeoutMs);
@@ -95,24 +119,13 @@ TEST_F(PracticeAgainstPlayer, OneF4ClearsEveryPairInTheOrderOfThePlayersTick) {
   }
 }
 
-// A game that shows each linked pair for 150 ms before it goes: the run clicks the next pair
-// only once the last one has left the screen, so no click lands on a link still showing and
-// no pair is refused, at the fastest pace.
+// A game that shows each linked pair for 150 ms before it goes and ignores clicks meanwhile:
+// once the game has ignored one pair's clicks, the run clicks it again and from then on
+// clicks the next pair only once the last one has left the screen, so no pair is refused, at
+// the fastest pace.
 TEST_F(PracticeAgainstPlayer, AtTheFastestPaceOneF4WaitsOutEachLinkAndClearsTheBoard) {
-  Start("clearable", 14, {"--link-ms=150"});
-  const std::vector<Pair> expected = PlayerTickOrder(dealt);
-  ASSERT_EQ(expected.size(), 104u);
-  ASSERT_TRUE(lanxi.SetInstantPace());
-
-  PressAndReleaseKey(VK_F4);
-  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
-  const auto won = game->WaitForEvent("won", kRunTimeoutMs);
-  ASSERT_TRUE(won) << PairsIn(game->Log()).size() << " pairs";
-  const auto log = game->Log();
-  EXPECT_EQ(PairsIn(log), expected);
-  EXPECT_EQ(CountEvents(log, "refused"), 0);
-  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
-  EXPECT_EQ(CountEvents(log, "removed"), 104);
+  const std::vector<LogRecord> log = ClearLinkedBoard({"--link-ms=150"});
+  if (log.empty()) return;
   // How soon the run follows the game: from each pair's removal to the next pair.
   int duringLink = 0;
   std::int64_t removedAt = 0;
@@ -122,13 +135,37 @@ TEST_F(PracticeAgainstPlayer, AtTheFastestPaceOneF4WaitsOutEachLinkAndClearsTheB
     if (r.event == "removed") removedAt = r.t;
     if (r.event == "pair" && removedAt) follow.push_back(r.t - removedAt);
   }
+  EXPECT_LE(duringLink, 2);  // one pair's clicks, before the run knew
   std::sort(follow.begin(), follow.end());
   const std::int64_t first = log[IndexOfFirst(log, "pair")].t;
   std::printf(
       "[ figures  ] 104 pairs linked for 150 ms each in %.2f s (floor %.2f s); the next "
       "pair %lld ms after a removal (median), %d clicks during a link\n",
-      double(won->t - first) / 1000.0, 104 * 0.150,
+      double(log[IndexOfFirst(log, "won")].t - first) / 1000.0, 104 * 0.150,
       static_cast<long long>(follow.empty() ? -1 : follow[follow.size() / 2]), duringLink);
+}
+
+// A game that takes each pair off its board at once and takes further clicks while it draws
+// the pair and its link for 150 ms: the run clicks the next pair as soon as the last shows
+// linked, so its pace is the game's own, not the links'.
+TEST_F(PracticeAgainstPlayer, OneF4ClearsAGameThatTakesClicksWhileItDrawsLinksAtItsOwnPace) {
+  const std::vector<LogRecord> log = ClearLinkedBoard({"--link-ms=150", "--link-takes-clicks"});
+  if (log.empty()) return;
+  // How many pairs were linked while an earlier one was still drawn.
+  int overlapping = 0;
+  std::int64_t lastPair = 0;
+  for (const LogRecord& r : log) {
+    if (r.event != "pair") continue;
+    overlapping += lastPair && r.t - lastPair < 150;
+    lastPair = r.t;
+  }
+  // A run that waited out every link would link none while another was drawn.
+  EXPECT_GT(overlapping, 52);
+  const std::int64_t first = log[IndexOfFirst(log, "pair")].t;
+  std::printf(
+      "[ figures  ] 104 pairs, each drawn 150 ms while the game takes clicks, in %.2f s "
+      "(first pair to the last); %d linked while the pair before was drawn\n",
+      double(lastPair - first) / 1000.0, overlapping);
 }
 
 // A game that loses 5% of the clicks on its board: each lost click leaves a pair on screen, and

@@ -197,6 +197,19 @@ struct Desk {
   std::map<int, int> kinds;         // the game's tiles by CellIndex
   std::optional<CellPos> selected;  // the game's selected tile
   std::function<void()> onPairRemoved;
+  // A game that draws a taken pair linked for linkMs before it goes: clicks meanwhile are
+  // ignored, or (linkTakesClicks) the pair is off the board at once and clicks count.
+  int linkMs = 0;
+  bool linkTakesClicks = false;
+  bool linking = false;  // a link that blocks clicks is drawn
+  // The game's thread stalls from stallFromMs for stallMs: clicks wait for its end and are
+  // handled then, in order, before any link that ended meanwhile goes.
+  std::int64_t stallFromMs = 0;
+  std::int64_t stallMs = 0;
+  int ignoredClicks = 0;                // while a link blocked clicks
+  int noTileClicks = 0;                 // on a place without a tile (one emptied)
+  int refusedPairs = 0;                 // a tile clicked while one of another kind was selected
+  std::vector<std::int64_t> takenAtMs;  // when each pair was taken
 
   static constexpr ScreenRect kGameRect{200, 100, 840, 700};
 
@@ -212,7 +225,8 @@ struct Desk {
     };
     os.areaReadsRunDueWork = false;  // the cell reads of a tick serve nothing
     // The game as it plays: a click on a tile selects it, a click on its partner removes both
-    // (at once, or after removalDelayMs); a click on another kind's tile selects that instead.
+    // (at once, after removalDelayMs, or drawn linked first); a click on another kind's tile
+    // selects that instead.
     os.onButtons = [this](const InputEvent& e) {
       if (!gameRemovesClickedTiles || game == 0 || !os.IsWindow(game) || e.flags.empty() ||
           e.flags[0] != mouse_flag::kLeftDown ||
@@ -225,33 +239,74 @@ struct Desk {
       ++tileClicks;
       if (lostClicks.count(tileClicks)) return;
       const CellPos clicked{column, row};
-      const auto kind = kinds.find(CellIndex(clicked));
-      if (kind == kinds.end()) return;  // no tile there (any more)
-      if (!selected || *selected == clicked || kinds.at(CellIndex(*selected)) != kind->second) {
-        selected = clicked;
-        return;
-      }
-      const CellPos first = *selected;
-      selected.reset();
-      kinds.erase(CellIndex(first));
-      kinds.erase(CellIndex(clicked));
-      auto remove = [this, first, clicked] {
-        if (!os.IsWindow(game)) return;
-        for (CellPos p : {first, clicked})
-          os.Window(game).picture.Fill((p.column - 1) * 31 + 14, (p.row - 1) * 35 + 185, 26, 30,
-                                       kBackground);
-        if (onPairRemoved) onPairRemoved();
-      };
-      if (removalDelayMs == 0) {
-        remove();
+      if (Stalled()) {
+        clock.ScheduleAt((stallFromMs + stallMs) * 1000, [this, clicked] { HandleClick(clicked); });
       } else {
-        clock.ScheduleAt(clock.NowMicros() + removalDelayMs * 1000, remove);
+        HandleClick(clicked);
       }
     };
     window.SetViewObserver([this](Control c, Change what) {
       if (c == Control::时钟1 && what == Change::kPeriod)
         periodWrites.emplace_back(clock.NowMs(), controls.Period(Control::时钟1));
       if (c == Control::编辑框2 && what == Change::kText) ++paceTextWrites;
+    });
+  }
+
+  bool Stalled() const {
+    return clock.NowMs() >= stallFromMs && clock.NowMs() < stallFromMs + stallMs;
+  }
+
+  void FillCell(CellPos p, std::uint32_t colour) {
+    if (os.IsWindow(game))
+      os.Window(game).picture.Fill((p.column - 1) * 31 + 14, (p.row - 1) * 35 + 185, 26, 30,
+                                   colour);
+  }
+
+  void HandleClick(CellPos clicked) {
+    if (linking) {
+      ++ignoredClicks;
+      return;
+    }
+    const auto kind = kinds.find(CellIndex(clicked));
+    if (kind == kinds.end()) {
+      ++noTileClicks;
+      return;
+    }
+    if (!selected || *selected == clicked || kinds.at(CellIndex(*selected)) != kind->second) {
+      if (selected && *selected != clicked) ++refusedPairs;
+      selected = clicked;
+      return;
+    }
+    const CellPos first = *selected;
+    selected.reset();
+    kinds.erase(CellIndex(first));
+    kinds.erase(CellIndex(clicked));
+    takenAtMs.push_back(clock.NowMs());
+    auto remove = [this, first, clicked] {
+      if (!os.IsWindow(game)) return;
+      for (CellPos p : {first, clicked}) FillCell(p, kBackground);
+      if (onPairRemoved) onPairRemoved();
+    };
+    if (linkMs > 0) {
+      for (CellPos p : {first, clicked}) FillCell(p, 0x00FFE030);  // the link over the pair
+      linking = !linkTakesClicks;
+      EndLinkAt(clock.NowMicros() + linkMs * 1000, remove);
+    } else if (removalDelayMs == 0) {
+      remove();
+    } else {
+      clock.ScheduleAt(clock.NowMicros() + removalDelayMs * 1000, remove);
+    }
+  }
+
+  // A stalled game ends its links after the clicks that waited for it.
+  void EndLinkAt(std::int64_t atMicros, std::function<void()> remove) {
+    clock.ScheduleAt(atMicros, [this, remove] {
+      if (Stalled()) {
+        EndLinkAt((stallFromMs + stallMs) * 1000 + 1, remove);
+        return;
+      }
+      linking = false;
+      remove();
     });
   }
 
@@ -968,6 +1023,154 @@ TEST(ClearingRun, APairTheGameNeverTookIsFoundOnAFreshBoardAfterTheGrace) {
   EXPECT_EQ(ClickedPairs(d), want);
   EXPECT_EQ(d.controls.StatusCaption(), "1");
   EXPECT_LT(d.clock.NowMs() - start, 2000);
+}
+
+// How a game answers a clicked pair.
+enum class Answer { kInstant, kLinkBlocks, kLinkTakesClicks };
+
+void AnswerAs(Desk& d, Answer answer) {
+  d.linkMs = answer == Answer::kInstant ? 0 : 150;
+  d.linkTakesClicks = answer == Answer::kLinkTakesClicks;
+}
+
+// An F4 run at the fastest pace without the re-press on the game's board, until "1" or the
+// limit; false when it did not end.
+bool RunToTheEnd(Desk& d, const std::vector<Tile>& tiles, int limitMs = 30000) {
+  d.AddGame(tiles);
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  for (int ms = 0; ms < limitMs && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  return d.controls.StatusCaption() == "1";
+}
+
+std::int64_t TakenOverMs(const Desk& d) { return d.takenAtMs.back() - d.takenAtMs.front(); }
+
+// Each way a game answers, with and without lost clicks: the run clears the board with no
+// refused pair and no click on an emptied place but after a lost click, and at the pace the
+// game allows: a game that takes clicks while it draws a link as fast as one without links,
+// a game whose links block clicks about a link a pair, two of its clicks ignored at most.
+TEST(ClearingRun, ClearsAtTheGamesOwnPaceHoweverItAnswersAPair) {
+  const std::vector<Tile> tiles = PairRows(3);  // 27 pairs
+  std::int64_t instantMs = -1;
+  for (const std::set<int>& lost : {std::set<int>{}, std::set<int>{5, 20, 41}}) {
+    for (const Answer answer : {Answer::kInstant, Answer::kLinkTakesClicks, Answer::kLinkBlocks}) {
+      SCOPED_TRACE(testing::Message() << "answer " << static_cast<int>(answer) << ", "
+                                      << lost.size() << " clicks lost");
+      Desk d;
+      AnswerAs(d, answer);
+      d.lostClicks = lost;
+      ASSERT_TRUE(RunToTheEnd(d, tiles));
+      EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+      EXPECT_EQ(d.takenAtMs.size(), 27u);
+      // "1" once the last pair has gone (the automatic mode would take it for a stuck board).
+      EXPECT_GE(d.clock.NowMs(), d.takenAtMs.back() + d.linkMs);
+      EXPECT_LE(d.refusedPairs, static_cast<int>(lost.size()));
+      EXPECT_LE(d.noTileClicks, static_cast<int>(lost.size()));
+      // Clicking again a pair whose click was lost, the game draws the link by the first click
+      // and ignores the second: where another game finds the place emptied.
+      EXPECT_LE(d.ignoredClicks,
+                answer == Answer::kLinkBlocks ? 2 + static_cast<int>(lost.size()) : 0);
+      if (!lost.empty()) continue;
+      EXPECT_EQ(d.refusedPairs + d.noTileClicks, 0);
+      EXPECT_EQ(ClickedPairs(d).size(), answer == Answer::kLinkBlocks ? 28u : 27u);
+      if (answer == Answer::kInstant) instantMs = TakenOverMs(d);
+      if (answer == Answer::kLinkTakesClicks) {
+        EXPECT_LE(TakenOverMs(d), instantMs * 12 / 10);
+      }
+      if (answer == Answer::kLinkBlocks) {
+        EXPECT_GE(TakenOverMs(d), 26 * 150);
+        EXPECT_LE(TakenOverMs(d), 26 * 150 * 12 / 10);
+      }
+    }
+  }
+}
+
+// The game ignores the second pair, clicked while the first was drawn: that pair is clicked
+// again as soon as the first has left the screen, not after the grace, and from then on,
+// in this program run, each pair only once the last has left the screen.
+TEST(ClearingRun, AGameThatIgnoredClicksDuringALinkIsWaitedForFromThenOn) {
+  Desk d;
+  AnswerAs(d, Answer::kLinkBlocks);
+  ASSERT_TRUE(RunToTheEnd(d, PairRows(1)));
+  auto want = FirstRowPairs();
+  want.insert(want.begin() + 1, want[1]);
+  EXPECT_EQ(ClickedPairs(d), want);
+  EXPECT_EQ(d.ignoredClicks, 2);
+  std::vector<std::int64_t> pressMs;
+  for (const InputEvent& e : d.os.input)
+    if (e.kind == InputEvent::kButtons) pressMs.push_back(e.atMicros / 1000);
+  ASSERT_GE(pressMs.size(), 6u);
+  const std::int64_t firstGone = d.takenAtMs[0] + 150;
+  EXPECT_GE(pressMs[4], firstGone);  // the same pair again
+  EXPECT_LE(pressMs[4], firstGone + kMinGraceMs / 10);
+  EXPECT_EQ(d.takenAtMs[1], pressMs[5]);
+
+  // Another game in the same program run: no click ignored.
+  d.PressF4();  // stops the run
+  d.os.RemoveWindow(d.game);
+  d.AddGame(PairRows(1));
+  d.PressF4();
+  for (int ms = 0; ms < 5000 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  EXPECT_TRUE(d.kinds.empty());
+  EXPECT_EQ(d.ignoredClicks, 2);
+}
+
+// A game that stalls for a while: shorter than the grace, nothing is clicked twice; longer, the
+// board may be read again and the pair clicked again (two clicks on places it then empties).
+// Either way the run keeps what it believes and, once the game is fast again, its pace.
+TEST(ClearingRun, AGameSlowForAWhileIsFollowedAndItsPaceTakenUpAgain) {
+  struct Case {
+    Answer answer;
+    std::int64_t stallMs;
+    int maxNoTile;
+  };
+  const Case cases[] = {
+      {Answer::kInstant, 150, 0},         {Answer::kInstant, 400, 2},
+      {Answer::kLinkTakesClicks, 150, 0}, {Answer::kLinkTakesClicks, 400, 2},
+      {Answer::kLinkBlocks, 150, 0},      {Answer::kLinkBlocks, 400, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "answer " << static_cast<int>(c.answer) << ", stall " << c.stallMs);
+    Desk d;
+    AnswerAs(d, c.answer);
+    d.stallFromMs = 30 + (c.answer == Answer::kLinkBlocks ? 400 : 0);  // after the first pairs
+    d.stallMs = c.stallMs;
+    ASSERT_TRUE(RunToTheEnd(d, PairRows(3)));
+    EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+    EXPECT_EQ(d.refusedPairs, 0);
+    EXPECT_LE(d.noTileClicks, c.maxNoTile);
+    EXPECT_EQ(d.ignoredClicks, c.answer == Answer::kLinkBlocks ? 2 : 0);
+    // The last ten pairs at the game's pace.
+    const std::int64_t lastTen = d.takenAtMs.back() - d.takenAtMs[d.takenAtMs.size() - 11];
+    if (c.answer == Answer::kLinkBlocks) {
+      EXPECT_GE(lastTen, 10 * 150);
+      EXPECT_LE(lastTen, 10 * 150 * 12 / 10);
+    } else {
+      EXPECT_LE(lastTen, 10 * 15);
+    }
+  }
+}
+
+// A stuck model is read afresh only once the pairs the game took have left the screen: a link
+// still drawn would be read as tiles (here a pair of equal ones, clicked on emptied places).
+TEST(ClearingRun, AFreshReadWaitsForThePairsStillDrawn) {
+  Desk d;
+  AnswerAs(d, Answer::kLinkTakesClicks);
+  // A pair, and two kinds crossed around a tile that walls them in.
+  ASSERT_TRUE(RunToTheEnd(d, {{{10, 6}, 5},
+                              {{11, 6}, 5},
+                              {{1, 1}, 7},
+                              {{3, 3}, 7},
+                              {{1, 3}, 8},
+                              {{3, 1}, 8},
+                              {{2, 2}, 9}}));
+  EXPECT_EQ(ClickedPairs(d).size(), 1u);
+  EXPECT_EQ(d.noTileClicks, 0);
+  EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and the one before "1"
+  EXPECT_GE(d.clock.NowMs(), d.takenAtMs[0] + 150);
 }
 
 TEST(ClearingRun, NoPairIsReportedOnlyFromABoardReadAfresh) {

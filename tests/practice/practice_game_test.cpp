@@ -194,6 +194,43 @@ TEST(PracticeGame, ALinkedPairStaysUntilItsTimeAndClicksMeanwhileAreIgnored) {
   EXPECT_EQ(Types(ClickPlace(game, {1, 2}, 1501)), std::vector<T>{T::kSelected});
 }
 
+// The game that takes clicks while it draws a link: the pair is off the board at once, so the
+// next pair counts (and may link through its places), clicks on its places find no tile, and
+// the drawings go in order; the win waits for the last one.
+TEST(PracticeGame, ALinkThatTakesClicksLeavesTheBoardAtOnceAndStaysDrawn) {
+  Game game = SlowGame(DrawBoard({"ABA", "..B"}), 150);
+  game.settings.linkTakesClicks = true;
+  ClickPlace(game, {2, 1}, 0);
+  Events events = ClickPlace(game, {3, 2}, 0);
+  ASSERT_EQ(Types(events), std::vector<T>{T::kPair});
+  EXPECT_EQ(events[0].linkMs, 150);
+  EXPECT_EQ(game.board, DrawBoard({"A.A"}));
+  EXPECT_FALSE(game.linking);
+  ASSERT_EQ(game.drawn.size(), 1u);
+  EXPECT_EQ(game.drawn[0].kind, 2);  // B
+  EXPECT_EQ(NextLinkEndMs(game), 150);
+
+  EXPECT_EQ(Types(ClickPlace(game, {2, 1}, 20)), std::vector<T>{T::kNoTile});
+  ClickPlace(game, {1, 1}, 30);
+  events = ClickPlace(game, {3, 1}, 40);  // straight through the drawn pair's place
+  ASSERT_EQ(Types(events), std::vector<T>{T::kPair});
+  EXPECT_EQ(events[0].path, (std::vector<Place>{{1, 1}, {3, 1}}));
+  EXPECT_EQ(game.board.TileCount(), 0);
+  EXPECT_EQ(game.screen, Screen::kPlaying);  // still drawing
+
+  EXPECT_TRUE(Advance(game, 149).empty());
+  events = Advance(game, 150);
+  ASSERT_EQ(Types(events), std::vector<T>{T::kRemoved});
+  EXPECT_EQ(events[0].first, (Place{2, 1}));
+  EXPECT_EQ(events[0].tiles, 0);
+  EXPECT_EQ(NextLinkEndMs(game), 190);
+  events = Advance(game, 400);
+  ASSERT_EQ(Types(events), (std::vector<T>{T::kRemoved, T::kWon, T::kScreen}));
+  EXPECT_EQ(events[0].first, (Place{1, 1}));
+  EXPECT_EQ(game.screen, Screen::kWon);
+  EXPECT_FALSE(NextLinkEndMs(game));
+}
+
 TEST(PracticeGame, AClickAfterTheLinkEndedFinishesItFirstEvenWithoutTheTimer) {
   Game game = SlowGame(DrawBoard({"A.A", "B.B"}), 200);
   ClickPlace(game, {1, 1}, 0);
@@ -314,9 +351,11 @@ TEST(PracticeGame, EventsAreLoggedAsOneJsonObjectPerLine) {
             R"("screen":"ready","at":[460,330],"pid":42})");
   options.linkMs = 400;
   options.lostClicksPercent = 5;
+  options.linkTakesClicks = true;
   EXPECT_EQ(FormatStart(options, {460, 330}, 42, 0),
             R"({"t":0,"event":"start","layout":"clearable","seed":1,"outside":false,)"
-            R"("screen":"ready","at":[460,330],"pid":42,"link_ms":400,"lost_clicks":5})");
+            R"("screen":"ready","at":[460,330],"pid":42,"link_ms":400,"link_takes_clicks":true,)"
+            R"("lost_clicks":5})");
 }
 
 GameEvent EventOf(T type, Point at, Place first = {}, Place second = {}) {
@@ -393,7 +432,7 @@ TEST(PracticeGame, CommandLine) {
   auto parse = [&](std::vector<std::string> args) { return ParseOptions(args, &error); };
   const auto all = parse({"--layout=nopair", "--seed=42", "--start=play", "--pos=-10,300",
                           "--log=C:\\t\\日志.jsonl", "--outside", "--won-delay=0", "--link-ms=250",
-                          "--lose-clicks=100", "--ignore-posted"});
+                          "--lose-clicks=100", "--ignore-posted", "--link-takes-clicks"});
   ASSERT_TRUE(all) << error;
   EXPECT_EQ(all->layout, Layout::kNoPair);
   EXPECT_EQ(all->seed, 42u);
@@ -405,6 +444,7 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_EQ(all->linkMs, 250);
   EXPECT_EQ(all->lostClicksPercent, 100);
   EXPECT_TRUE(all->ignorePosted);
+  EXPECT_TRUE(all->linkTakesClicks);
 
   const auto defaults = parse({});
   ASSERT_TRUE(defaults);
@@ -415,11 +455,12 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_EQ(defaults->linkMs, 0);
   EXPECT_EQ(defaults->lostClicksPercent, 0);
   EXPECT_FALSE(defaults->ignorePosted);
+  EXPECT_FALSE(defaults->linkTakesClicks);
 
   for (const char* bad : {"--layout=huge", "--seed=x", "--seed=", "--pos=3", "--pos=3,y",
                           "--start=later", "--outside=1", "--won-delay=-5", "--log=", "extra",
                           "--link-ms=-1", "--link-ms=", "--lose-clicks=101", "--lose-clicks=-1",
-                          "--lose-clicks=5%", "--ignore-posted=1"}) {
+                          "--lose-clicks=5%", "--ignore-posted=1", "--link-takes-clicks=1"}) {
     error.clear();
     EXPECT_FALSE(parse({bad})) << bad;
     EXPECT_NE(error.find(bad), std::string::npos) << bad;

@@ -179,32 +179,44 @@ TEST(PracticeScreens, SelectionChangesTheTileOnlyOutsideItsSample) {
   EXPECT_EQ(changedAnywhere, changed);  // nothing else moved
 }
 
+// Whether the game takes clicks meanwhile or not, a linked pair looks the same until it goes.
 TEST(PracticeScreens, ALinkedPairShowsItsLineUntilItGoes) {
-  Game game({Layout::kFull, 3, {true}, 400});
-  StartPlay(game);
-  game.board = Board{};
-  game.board.At({1, 1}) = 5;
-  game.board.At({2, 1}) = 9;
-  game.board.At({3, 1}) = 5;
-  Click(game, ClickPoint({1, 1}));
-  Click(game, ClickPoint({3, 1}));
-  ASSERT_TRUE(game.linking);
-  const Canvas linking = Render(game);
-  // The line runs from tile to tile round the top of the board, over the ring.
-  for (Place p : {Place{1, 1}, Place{1, 0}, Place{2, 0}, Place{3, 0}, Place{3, 1}}) {
-    EXPECT_EQ(linking.At(LinkPoint(p).x, LinkPoint(p).y), kLinkColour) << p.column << "," << p.row;
-  }
-  EXPECT_NE(linking.At(LinkPoint({2, 1}).x, LinkPoint({2, 1}).y), kLinkColour);
-  EXPECT_LT(LinkPoint({1, 0}).y, kBoardArea.y);
-  EXPECT_TRUE(Shows(linking, kPlayingProbe1) && Shows(linking, kPlayingProbe2));
+  std::vector<std::uint32_t> blockingPicture;
+  for (bool takesClicks : {false, true}) {
+    SCOPED_TRACE(takesClicks);
+    Game game({Layout::kFull, 3, {true}, 400, 0, takesClicks});
+    StartPlay(game);
+    game.board = Board{};
+    game.board.At({1, 1}) = 5;
+    game.board.At({2, 1}) = 9;
+    game.board.At({3, 1}) = 5;
+    Click(game, ClickPoint({1, 1}));
+    Click(game, ClickPoint({3, 1}));
+    ASSERT_EQ(NextLinkEndMs(game), 400);
+    const Canvas linking = Render(game);
+    // The line runs from tile to tile round the top of the board, over the ring.
+    for (Place p : {Place{1, 1}, Place{1, 0}, Place{2, 0}, Place{3, 0}, Place{3, 1}}) {
+      EXPECT_EQ(linking.At(LinkPoint(p).x, LinkPoint(p).y), kLinkColour)
+          << p.column << "," << p.row;
+    }
+    EXPECT_NE(linking.At(LinkPoint({2, 1}).x, LinkPoint({2, 1}).y), kLinkColour);
+    EXPECT_LT(LinkPoint({1, 0}).y, kBoardArea.y);
+    EXPECT_TRUE(Shows(linking, kPlayingProbe1) && Shows(linking, kPlayingProbe2));
+    if (takesClicks) {
+      EXPECT_EQ(game.board.TileCount(), 1);  // off the board, still drawn as it was
+      EXPECT_EQ(linking.pixels, blockingPicture);
+    } else {
+      blockingPicture = linking.pixels;
+    }
 
-  FinishLink(game);
-  const Canvas gone = Render(game);
-  for (Place p : {Place{1, 1}, Place{3, 1}}) {
-    EXPECT_EQ(gone.At(LinkPoint(p).x, LinkPoint(p).y), kEmptyColour);
-  }
-  for (std::size_t n = 0; n < gone.pixels.size(); ++n) {
-    ASSERT_NE(gone.pixels[n], kLinkColour) << n;
+    Advance(game, 400);
+    const Canvas gone = Render(game);
+    for (Place p : {Place{1, 1}, Place{3, 1}}) {
+      EXPECT_EQ(gone.At(LinkPoint(p).x, LinkPoint(p).y), kEmptyColour);
+    }
+    for (std::size_t n = 0; n < gone.pixels.size(); ++n) {
+      ASSERT_NE(gone.pixels[n], kLinkColour) << n;
+    }
   }
 }
 
