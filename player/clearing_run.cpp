@@ -25,6 +25,7 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
 
 void ClearingRun::ReadBoard() {
   GameWindowState& game = state_.game;
+  ++game.counts.boardReads;
   CaptureBoard(os_, game, state_.captureBitmap, state_.grid);
   DpiScope scope(os_, game.Window());  // the rectangle and the points in the game's pixels
   ScreenRect read{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()};
@@ -84,6 +85,7 @@ void ClearingRun::Click(const TilePair& pair) {
   }
   state_.grid.At(pair.first).kind = 0;  // the sample stays until the next analysis
   state_.grid.At(pair.second).kind = 0;
+  ++state_.game.counts.pairs;
   pending_ = PendingPair{pair, NowMs()};
   boardFresh_ = false;
 }
@@ -100,6 +102,7 @@ void ClearingRun::FollowGameRect() {
 }
 
 void ClearingRun::Toggle(bool isHotkey) {
+  ++state_.game.counts.f4Reads;
   ReadBoard();
   if (!isHotkey) return;
   if (state_.controls.Period(Control::时钟1) != 0) {
@@ -119,6 +122,7 @@ void ClearingRun::Start() {
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
+  ++state_.game.counts.runs;
 }
 
 void ClearingRun::Stop() {
@@ -129,6 +133,7 @@ void ClearingRun::Stop() {
 }
 
 void ClearingRun::OnBlocked(ClickBlock block) {
+  ++state_.game.counts.blockedClicks;
   if (block == ClickBlock::kGameMoved) {
     // The next tick goes on from the board at the window's new place.
     ReadBoard();
@@ -183,6 +188,7 @@ void ClearingRun::Tick() {
     return;
   }
   if (!outcome.clicked) return;
+  ++state_.game.counts.pairs;
   pending_ = PendingPair{*outcome.clicked, NowMs()};
   boardFresh_ = false;
 }

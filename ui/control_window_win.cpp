@@ -33,6 +33,8 @@ constexpr UINT kCreated = WM_APP + 2;
 // The system menu's 整盘规划（减少重组）: a command id below 0xF000 with its low four bits clear,
 // as the system menu's own commands keep them for the system.
 constexpr UINT kPlanBoardsCommand = 0x0110;
+// The system menu's 保存诊断信息, under the same rule.
+constexpr UINT kSaveDiagnosisCommand = 0x0120;
 
 constexpr int kFirstControlId = 1000;
 int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
@@ -155,6 +157,10 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ShowPlanBoards(control_.TogglePlanBoards());
         return 0;
       }
+      if ((wParam & 0xFFF0) == kSaveDiagnosisCommand) {
+        control_.SaveDiagnosis(LANXI_VERSION_TEXT);
+        return 0;
+      }
       break;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == control(Control::滑块条1)) {
@@ -196,7 +202,7 @@ bool ControlWindowView::OnCreate() {
   if (!control(Control::标签1)) return false;  // the hotkey could never be received
   Layout();
   ApplyAll();
-  AddPlanBoardsMenuItem();
+  AddSystemMenuItems();
   control_.SetWindowHandles(FromHwnd(hwnd_), FromHwnd(control(Control::标签1)));
   ProgramWindowOpened();
   counted_ = true;
@@ -206,11 +212,12 @@ bool ControlWindowView::OnCreate() {
   return true;
 }
 
-void ControlWindowView::AddPlanBoardsMenuItem() {
+void ControlWindowView::AddSystemMenuItems() {
   const HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
   if (!menu) return;
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(menu, MF_STRING, kPlanBoardsCommand, L"整盘规划（减少重组）");
+  ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, L"保存诊断信息");
   ShowPlanBoards(control_.PlansBoards());
 }
 

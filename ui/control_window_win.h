@@ -45,8 +45,8 @@ class ControlWindowView {
   void OnDestroy();
 
   void CreateControls();
-  // The system menu's checkable 整盘规划（减少重组）, and its check mark.
-  void AddPlanBoardsMenuItem();
+  // The system menu's checkable 整盘规划（减少重组） and its 保存诊断信息; the check mark.
+  void AddSystemMenuItems();
   void ShowPlanBoards(bool on);
   void Layout();
   void ApplyAll();

@@ -9,7 +9,9 @@
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 
+#include "lanxi_version.h"
 #include "os/dll_search_win.h"
 #include "os/event_loop_win.h"
 #include "os/os_win.h"
@@ -17,6 +19,7 @@
 #include "player/program_state.h"
 #include "player/shared_state.h"
 #include "ui/control_window_win.h"
+#include "ui/diagnosis_folder_win.h"
 #include "ui/window_services_win.h"
 
 namespace lanxi {
@@ -39,16 +42,26 @@ void ServePendingMessages() {
   }
 }
 
-// Whether lanxi.exe was started with --plan (整盘规划 on from the start); other arguments are
-// not ours to refuse.
-bool PlanSwitchGiven() {
+// Whether lanxi.exe was started with this switch (--plan: 整盘规划 on from the start;
+// --diagnose: only a diagnosis is written); other arguments are not ours to refuse.
+bool SwitchGiven(const wchar_t* name) {
   int count = 0;
   wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (!args) return false;
   bool given = false;
-  for (int i = 1; i < count; ++i) given = given || std::wcscmp(args[i], L"--plan") == 0;
+  for (int i = 1; i < count; ++i) given = given || std::wcscmp(args[i], name) == 0;
   ::LocalFree(args);
   return given;
+}
+
+// --diagnose, for a player whose window does not come up: the diagnosis's folder is written
+// as the menu item writes it, with no window, no output and no file manager (the folder lies
+// on the desktop under its plain name; whoever runs the switch from a script or a help chat
+// gets no window in their way). The exit code says whether it was written.
+int WriteDiagnosisOnly(Os& os, ProgramState& state) {
+  return WriteDiagnosisFolder(GatherDiagnosis(os, state, LANXI_VERSION_TEXT, std::nullopt)).empty()
+             ? 1
+             : 0;
 }
 }  // namespace
 
@@ -58,14 +71,16 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   controls.dwSize = sizeof(controls);
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES;
   ::InitCommonControlsEx(&controls);
-  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the picture decoder
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the picture codecs
 
   int exitCode = 0;
   WinOs os;
   // The program-wide state, made once here and released once at the end of the run.
   std::unique_ptr<ProgramState> state = InitSharedState();
-  state->planBoards = PlanSwitchGiven();
-  {
+  state->planBoards = SwitchGiven(L"--plan");
+  if (SwitchGiven(L"--diagnose")) {
+    exitCode = WriteDiagnosisOnly(os, *state);
+  } else {
     WinEventLoop loop;
     WinWindowServices services(instance);
     ControlWindow control(*state, os, loop, services);
