@@ -84,7 +84,7 @@ class WindowServices {
 };
 
 // The status bar's text after 保存诊断信息.
-inline constexpr std::string_view kStatusDiagnosisSaved = "诊断信息已保存到：";
+inline constexpr std::string_view kStatusDiagnosisSaved = "诊断已保存：";
 inline constexpr std::string_view kStatusDiagnosisFailed = "诊断信息无法保存";
 
 // How long the game gets to paint the part of its window that the control window has left,

@@ -1335,7 +1335,7 @@ TEST(ControlWindow, TheDiagnosisCountsWhatTheRunsDidAndTheStatusBarSaysWhereItIs
                           std::string(kCaptionRunStarted), std::string(kCaptionRunStopped),
                           std::string(kCaptionRunStarted), "点击被系统拦截"}));
   EXPECT_EQ(d.controls.Text(Control::状态条1),
-            "诊断信息已保存到：C:\\Users\\p\\Desktop\\澜犀诊断-20261217-090503");
+            "诊断已保存：C:\\Users\\p\\Desktop\\澜犀诊断-20261217-090503");
   // The caption is the runs' own: the re-press and the automatic mode compare it.
   EXPECT_EQ(d.controls.StatusCaption(), "点击被系统拦截");
 
