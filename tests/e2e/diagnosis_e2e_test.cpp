@@ -9,6 +9,7 @@
 #include <objbase.h>
 // clang-format on
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -215,10 +216,13 @@ TEST(DiagnosisE2e, TheMenuItemWritesTheFolderBesideTheGameInPlay) {
   const DesktopWatch desktop;
   ASSERT_FALSE(desktop.desktop.empty());
 
+  const ULONGLONG asked = ::GetTickCount64();
   ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
   std::optional<std::wstring> folder;
   ASSERT_TRUE(WaitUntil([&] { return (folder = desktop.NewFolder()).has_value(); }, kSaveTimeoutMs))
       << "no new diagnosis folder on the desktop " << Narrow(desktop.desktop);
+  std::printf("[ figures  ] the menu item's folder was complete after %.2f s\n",
+              double(::GetTickCount64() - asked) / 1000.0);
   FolderCleanup cleanup{*folder};
   CheckFolder(*folder, screen, *game, true);
   EXPECT_EQ(lanxi.Caption(), "澜犀连连看") << "the caption is left to the runs";
@@ -234,10 +238,13 @@ TEST(DiagnosisE2e, TheDiagnoseSwitchWritesTheFolderAndEnds) {
   const DesktopWatch desktop;
   ASSERT_FALSE(desktop.desktop.empty());
 
+  const ULONGLONG started = ::GetTickCount64();
   std::optional<Program> lanxi = Program::Launch(ProgramPath(L"lanxi.exe"), L"--diagnose");
   ASSERT_TRUE(lanxi);
   const std::optional<DWORD> exitCode = lanxi->WaitForExit(kSaveTimeoutMs);
   ASSERT_TRUE(exitCode.has_value()) << "lanxi.exe --diagnose did not end";
+  std::printf("[ figures  ] lanxi.exe --diagnose ended after %.2f s\n",
+              double(::GetTickCount64() - started) / 1000.0);
   EXPECT_EQ(*exitCode, 0u);
   const std::optional<std::wstring> folder = desktop.NewFolder();
   ASSERT_TRUE(folder) << "no new diagnosis folder on the desktop " << Narrow(desktop.desktop);
