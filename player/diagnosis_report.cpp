@@ -89,6 +89,10 @@ void GameSection(Lines& out, const GameWindowFacts& g) {
 
 void ReadSection(Lines& out, const DiagnosisFacts& f) {
   out.Add("[What the player read]  board.png: the picture; read.png: the read drawn over it");
+  out.Add(
+      "read.png: a cyan frame on each place's sample with its kind number, grey: empty, "
+      "orange ?: covered by another window, magenta: the next pair, green or red: a probe "
+      "region that matches or not");
   out.Field("Picture", std::string(f.freshPicture ? "taken for this report (no board read before)"
                                                   : "the last board read") +
                            ", " + std::to_string(f.pictureWidth) + " x " +
