@@ -9,7 +9,9 @@
 #include <objbase.h>
 // clang-format on
 
+#include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -63,23 +65,27 @@ struct DesktopWatch {
     if (const auto d = DesktopFolder()) desktop = *d;
     for (const std::wstring& name : Entries(desktop, kFolderPrefix + L"*")) before.insert(name);
   }
-  // A folder that was not there before and holds a complete report (written last).
-  std::optional<std::wstring> NewFolder() const {
+  // The folders that were not there before and hold a complete report (written last).
+  std::vector<std::wstring> NewFolders() const {
+    std::vector<std::wstring> folders;
     for (const std::wstring& name : Entries(desktop, kFolderPrefix + L"*")) {
       if (before.count(name)) continue;
       const std::string report = ReadFileBytes(desktop + L"\\" + name + L"\\report.txt");
-      if (report.find("End of report.\r\n") != std::string::npos) return desktop + L"\\" + name;
+      if (report.find("End of report.\r\n") != std::string::npos)
+        folders.push_back(desktop + L"\\" + name);
     }
-    return std::nullopt;
+    return folders;
   }
 };
 
-// Takes the folder away at the end (a failed test keeps it among the artifacts), and closes
-// any window that shows it (the file manager).
+// Takes the folders away at the end (a failed test keeps them among the artifacts), and
+// closes any window that shows one (the file manager).
 struct FolderCleanup {
-  std::wstring folder;
+  std::vector<std::wstring> folders;
   ~FolderCleanup() {
-    if (folder.empty()) return;
+    for (const std::wstring& folder : folders) Remove(folder);
+  }
+  static void Remove(const std::wstring& folder) {
     const std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
     ::EnumWindows(
         [](HWND window, LPARAM param) -> BOOL {
@@ -184,6 +190,33 @@ void CheckFolder(const std::wstring& folder, const practice::Canvas& screen,
   EXPECT_EQ(report.find("\r\nPlace: not open\r\n") == std::string::npos, controlWindowOpen);
 }
 
+// Folders in the way of the next saves: one for every name the coming minute would give, each
+// holding a file of its own that a save must leave alone.
+std::vector<std::wstring> FoldersInTheWay(const std::wstring& desktop) {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  FILETIME start{};
+  ::SystemTimeToFileTime(&now, &start);
+  std::vector<std::wstring> folders;
+  for (int second = 0; second < 60; ++second) {
+    ULARGE_INTEGER at{};
+    at.LowPart = start.dwLowDateTime;
+    at.HighPart = start.dwHighDateTime;
+    at.QuadPart += std::uint64_t(second) * 10000000;
+    const FILETIME moved{at.LowPart, at.HighPart};
+    SYSTEMTIME t{};
+    ::FileTimeToSystemTime(&moved, &t);
+    wchar_t name[32];
+    std::swprintf(name, 32, L"%04u%02u%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
+                  t.wMinute, t.wSecond);
+    const std::wstring folder = desktop + L"\\" + kFolderPrefix + name;
+    if (!::CreateDirectoryW(folder.c_str(), nullptr)) continue;
+    folders.push_back(folder);
+    std::ofstream((folder + L"\\mine.txt").c_str()) << "the user's own";
+  }
+  return folders;
+}
+
 std::unique_ptr<PracticeGame> GameInPlay() {
   std::string error;
   auto game = PracticeGame::Launch(
@@ -213,18 +246,36 @@ TEST(DiagnosisE2e, TheMenuItemWritesTheFolderBesideTheGameInPlay) {
   LanxiProgram lanxi;
   ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
   const practice::Canvas screen = game->ScreenPixels();
+  FolderCleanup inTheWay{FoldersInTheWay(DesktopFolder().value_or(L""))};
+  ASSERT_GE(inTheWay.folders.size(), 50u);
   const DesktopWatch desktop;
   ASSERT_FALSE(desktop.desktop.empty());
 
+  // Twice at once, each save's name already taken: every save makes a folder of its own.
   const ULONGLONG asked = ::GetTickCount64();
   ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
-  std::optional<std::wstring> folder;
-  ASSERT_TRUE(WaitUntil([&] { return (folder = desktop.NewFolder()).has_value(); }, kSaveTimeoutMs))
-      << "no new diagnosis folder on the desktop " << Narrow(desktop.desktop);
-  std::printf("[ figures  ] the menu item's folder was complete after %.2f s\n",
+  ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
+  FolderCleanup cleanup;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        cleanup.folders = desktop.NewFolders();
+        return cleanup.folders.size() == 2;
+      },
+      kSaveTimeoutMs))
+      << cleanup.folders.size() << " new complete diagnosis folders on the desktop "
+      << Narrow(desktop.desktop);
+  std::printf("[ figures  ] the menu item's two folders were complete after %.2f s\n",
               double(::GetTickCount64() - asked) / 1000.0);
-  FolderCleanup cleanup{*folder};
-  CheckFolder(*folder, screen, *game, true);
+  for (const std::wstring& folder : cleanup.folders) {
+    SCOPED_TRACE(Narrow(folder));
+    EXPECT_TRUE(folder.ends_with(L"-2") || folder.ends_with(L"-3"));
+    std::printf("[ figures  ] written: %s\n",
+                Narrow(folder.substr(folder.rfind(L'\\') + 1)).c_str());
+    CheckFolder(folder, screen, *game, true);
+  }
+  for (const std::wstring& folder : inTheWay.folders) {
+    EXPECT_EQ(Entries(folder, L"*"), std::vector<std::wstring>{L"mine.txt"}) << Narrow(folder);
+  }
   EXPECT_EQ(lanxi.Caption(), "澜犀连连看") << "the caption is left to the runs";
 
   CloseByCloseBox(lanxi.window);
@@ -246,10 +297,10 @@ TEST(DiagnosisE2e, TheDiagnoseSwitchWritesTheFolderAndEnds) {
   std::printf("[ figures  ] lanxi.exe --diagnose ended after %.2f s\n",
               double(::GetTickCount64() - started) / 1000.0);
   EXPECT_EQ(*exitCode, 0u);
-  const std::optional<std::wstring> folder = desktop.NewFolder();
-  ASSERT_TRUE(folder) << "no new diagnosis folder on the desktop " << Narrow(desktop.desktop);
-  FolderCleanup cleanup{*folder};
-  CheckFolder(*folder, screen, *game, false);
+  FolderCleanup cleanup{desktop.NewFolders()};
+  ASSERT_EQ(cleanup.folders.size(), 1u)
+      << "new diagnosis folders on the desktop " << Narrow(desktop.desktop);
+  CheckFolder(cleanup.folders[0], screen, *game, false);
 }
 
 }  // namespace
