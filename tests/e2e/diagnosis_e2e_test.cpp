@@ -78,26 +78,38 @@ struct DesktopWatch {
   }
 };
 
-// Takes the folders away at the end (a failed test keeps them among the artifacts), and
-// closes any window that shows one (the file manager).
+std::wstring NameOf(const std::wstring& folder) { return folder.substr(folder.rfind(L'\\') + 1); }
+
+// The shown top-level windows whose title names the folder (the file manager's).
+std::vector<HWND> WindowsShowing(const std::wstring& folder) {
+  struct Search {
+    std::wstring name;
+    std::vector<HWND> found;
+  } search{NameOf(folder), {}};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t title[512] = {};
+        ::GetWindowTextW(window, title, 512);
+        if (::IsWindowVisible(window) && std::wstring(title).find(s->name) != std::wstring::npos)
+          s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Takes the folders away at the end (a failed test keeps them among the artifacts), once the
+// windows that show them (the file manager's) are closed.
 struct FolderCleanup {
   std::vector<std::wstring> folders;
   ~FolderCleanup() {
     for (const std::wstring& folder : folders) Remove(folder);
   }
   static void Remove(const std::wstring& folder) {
-    const std::wstring name = folder.substr(folder.rfind(L'\\') + 1);
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          wchar_t title[512] = {};
-          ::GetWindowTextW(window, title, 512);
-          if (std::wstring(title).find(*reinterpret_cast<const std::wstring*>(param)) !=
-              std::wstring::npos) {
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&name));
+    const std::wstring name = NameOf(folder);
+    for (HWND window : WindowsShowing(folder)) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return WindowsShowing(folder).empty(); }, 10000);
     // A failed test leaves what was written among the run's artifacts.
     const std::wstring kept = ArtifactsDirectory() + L"\\" + name;
     const bool keep = testing::Test::HasFailure() && ::CreateDirectoryW(kept.c_str(), nullptr);
@@ -269,8 +281,9 @@ TEST(DiagnosisE2e, TheMenuItemWritesTheFolderBesideTheGameInPlay) {
   for (const std::wstring& folder : cleanup.folders) {
     SCOPED_TRACE(Narrow(folder));
     EXPECT_TRUE(folder.ends_with(L"-2") || folder.ends_with(L"-3"));
-    std::printf("[ figures  ] written: %s\n",
-                Narrow(folder.substr(folder.rfind(L'\\') + 1)).c_str());
+    std::printf("[ figures  ] written: %s\n", Narrow(NameOf(folder)).c_str());
+    EXPECT_TRUE(WaitUntil([&] { return !WindowsShowing(folder).empty(); }, kSaveTimeoutMs))
+        << "the folder was not opened in the file manager";
     CheckFolder(folder, screen, *game, true);
   }
   for (const std::wstring& folder : inTheWay.folders) {
