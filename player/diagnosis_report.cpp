@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "input/tile_clicks.h"
+
 namespace lanxi {
 
 namespace {
@@ -118,6 +120,20 @@ void ReadSection(Lines& out, const DiagnosisFacts& f) {
   out.Field(
       "Next pair (first-pair order)",
       f.read.next ? Place(f.read.next->first) + " and " + Place(f.read.next->second) : "none");
+  if (f.read.next) {
+    // The clicks' points from the window's corner, and on the screen in the game's own pixels.
+    const ScreenRect corner{};
+    const ScreenRect& at = f.game.window != 0 ? f.game.ownRect : corner;
+    std::string points;
+    for (const CellPos pos : {f.read.next->first, f.read.next->second}) {
+      const ScreenPoint in = TileClickPoint(corner, pos);
+      const ScreenPoint on = TileClickPoint(at, pos);
+      points += std::string(points.empty() ? "" : "; ") + "(" + std::to_string(in.x) + ", " +
+                std::to_string(in.y) + ") in the picture, (" + std::to_string(on.x) + ", " +
+                std::to_string(on.y) + ") on the screen";
+    }
+    out.Field("Its clicks", points);
+  }
   for (const ProbeAnswer& p : f.read.probes) {
     const ProbeRegion& r = p.region;
     out.Field("Probe " + p.label + (p.label[0] == 'R' ? " (ready screen)" : " (game in progress)"),

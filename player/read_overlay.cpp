@@ -3,6 +3,7 @@
 #include "board/board_capture.h"
 #include "game/reference_images.h"
 #include "game/screen_probes.h"
+#include "input/tile_clicks.h"
 #include "solver/pair_finder.h"
 
 namespace lanxi {
@@ -87,9 +88,17 @@ std::vector<OverlayMark> ReadOverlay(const PictureRead& read) {
     }
   }
   if (read.next) {
-    for (const CellPos pos : {read.next->first, read.next->second})
+    for (const CellPos pos : {read.next->first, read.next->second}) {
       marks.push_back(
           {OverlayMark::Kind::kFrame, Grown(SampleRect(pos), kNextMargin), 2, kNextColour, {}});
+      // Where the click lands: a cross on a dark outline, visible on any tile.
+      const ScreenPoint at = TileClickPoint(ScreenRect{}, pos);
+      for (const auto& [rect, colour] : {std::pair{PixelRect{at.x - 5, at.y - 1, 11, 3}, kLabelInk},
+                                         {PixelRect{at.x - 1, at.y - 5, 3, 11}, kLabelInk},
+                                         {PixelRect{at.x - 4, at.y, 9, 1}, kNextColour},
+                                         {PixelRect{at.x, at.y - 4, 1, 9}, kNextColour}})
+        marks.push_back({OverlayMark::Kind::kFill, rect, 1, colour, {}});
+    }
   }
   for (const ProbeAnswer& probe : read.probes) {
     const PixelRect region{probe.region.x, probe.region.y, probe.region.width, probe.region.height};

@@ -1,6 +1,7 @@
 // What the player made of one picture of the game, and the marks that show it over the picture
 // for whoever looks into a diagnosis: each place's kind, the empty and covered places, the
-// sample rectangles, the pair a run would click next and the screen probes' answers.
+// sample rectangles, the pair a run would click next with its click points and the screen
+// probes' answers.
 #pragma once
 
 #include <array>

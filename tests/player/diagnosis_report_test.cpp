@@ -123,32 +123,36 @@ TEST(DiagnosisReport, TheOptionsCountsCaptionsAndTheReadOfARunInProgress) {
   desk.run.Tick();  // clicks the first pair
   desk.clock.AdvanceMs(500);
   const std::vector<std::string> lines = Lines(desk.Report());
-  ExpectEach(lines,
-             {
-                 "防止断链: on",
-                 "随机速度 (開啟隨機速度): off",
-                 "整盘规划（减少重组）: off",
-                 "消完后自动停止: off",
-                 "Pace typed (毫秒消一对): 1000",
-                 "Clearing run: going, a pair every 1000 ms",
-                 "Automatic mode: off",
-                 "Picture: the last board read, 800 x 600",
-                 "Places: 4 tiles of 2 kinds, 205 empty, 0 covered by another window",
-                 "Places the run has cleared since this picture: 2",
-                 // The first pair is gone from the model: the run's next click is the second.
-                 "Next pair (first-pair order): column 5, row 5 and column 9, row 5",
-                 "Probe R1 (ready screen): (647, 563) 3 x 2: does not match",
-                 "Probe P2 (game in progress): (627, 199) 5 x 3: does not match",
-                 "  1   1   .   .   .   .   .   .   .   .   .   .   .   .   .   .   .   .   .",
-                 "  .   .   .   .   2   .   .   .   2   .   .   .   .   .   .   .   .   .   .",
-                 "Clearing runs started: 1",
-                 "Pairs clicked: 1",
-                 "Board reads: 1 (by F4: 1, re-reads during runs: 0)",
-                 "Clicks blocked: 0",
-                 "Reshuffles: 0",
-                 "09:05:03.250  (-2.0 s)  已经开始自动点击",
-                 "End of report.",
-             });
+  ExpectEach(
+      lines,
+      {
+          "防止断链: on",
+          "随机速度 (開啟隨機速度): off",
+          "整盘规划（减少重组）: off",
+          "消完后自动停止: off",
+          "Pace typed (毫秒消一对): 1000",
+          "Clearing run: going, a pair every 1000 ms",
+          "Automatic mode: off",
+          "Picture: the last board read, 800 x 600",
+          "Places: 4 tiles of 2 kinds, 205 empty, 0 covered by another window",
+          "Places the run has cleared since this picture: 2",
+          // The first pair is gone from the model: the run's next click is the second.
+          "Next pair (first-pair order): column 5, row 5 and column 9, row 5",
+          // 31 * column - 2, 34 * row + 163 from the corner of the game at (200, 100).
+          "Its clicks: (153, 333) in the picture, (353, 433) on the screen; (277, 333) in the "
+          "picture, (477, 433) on the screen",
+          "Probe R1 (ready screen): (647, 563) 3 x 2: does not match",
+          "Probe P2 (game in progress): (627, 199) 5 x 3: does not match",
+          "  1   1   .   .   .   .   .   .   .   .   .   .   .   .   .   .   .   .   .",
+          "  .   .   .   .   2   .   .   .   2   .   .   .   .   .   .   .   .   .   .",
+          "Clearing runs started: 1",
+          "Pairs clicked: 1",
+          "Board reads: 1 (by F4: 1, re-reads during runs: 0)",
+          "Clicks blocked: 0",
+          "Reshuffles: 0",
+          "09:05:03.250  (-2.0 s)  已经开始自动点击",
+          "End of report.",
+      });
 }
 
 TEST(DiagnosisReport, WithoutAnEarlierReadAFreshPictureIsTakenAndNothingIsKept) {

@@ -118,6 +118,13 @@ TEST(ReadOverlay, TheNextPairAndTheProbesStandOut) {
     EXPECT_EQ(d.after.GetPixel(SampleX(pos) + 10, SampleY(pos) + 32), kNext);
   }
   EXPECT_FALSE(d.Changed(SampleX(kPairB1) - 3, SampleY(kPairB1) + 15));
+  // A cross where each click lands: 31 * column - 2, 34 * row + 163 from the corner.
+  for (const auto& [x, y] : {std::pair{29, 197}, {60, 197}}) {
+    EXPECT_EQ(d.after.GetPixel(x, y), kNext);
+    EXPECT_EQ(d.after.GetPixel(x + 4, y), kNext);
+    EXPECT_EQ(d.after.GetPixel(x, y - 4), kNext);
+    EXPECT_EQ(d.after.GetPixel(x + 1, y + 1), 0u);  // its dark outline
+  }
 
   for (const ProbeAnswer& probe : d.read.probes) {
     SCOPED_TRACE(probe.label);
