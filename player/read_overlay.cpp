@@ -38,6 +38,12 @@ void AddLabel(std::vector<OverlayMark>& marks, std::int32_t x, std::int32_t y, s
                    std::move(text)});
 }
 
+// A place's label sits in its sample's bottom-left corner: the click points lie in the upper
+// half of every place, where the next pair's crosses go.
+std::int32_t LabelTop(const PixelRect& sample) {
+  return sample.y + sample.height - 1 - (kGlyphHeight + 2) * kLabelScale;
+}
+
 PixelRect Grown(const PixelRect& r, std::int32_t by) {
   return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
 }
@@ -81,10 +87,10 @@ std::vector<OverlayMark> ReadOverlay(const PictureRead& read) {
                        {}});
     } else if (kind == kCoveredKind) {
       marks.push_back({OverlayMark::Kind::kFrame, sample, 1, kCoveredColour, {}});
-      AddLabel(marks, sample.x + 1, sample.y + 1, "?", kCoveredColour, kLabelInk);
+      AddLabel(marks, sample.x + 1, LabelTop(sample), "?", kCoveredColour, kLabelInk);
     } else {
       marks.push_back({OverlayMark::Kind::kFrame, sample, 1, kSampleColour, {}});
-      AddLabel(marks, sample.x + 1, sample.y + 1, std::to_string(kind), kLabelBack, kLabelInk);
+      AddLabel(marks, sample.x + 1, LabelTop(sample), std::to_string(kind), kLabelBack, kLabelInk);
     }
   }
   if (read.next) {
@@ -93,10 +99,10 @@ std::vector<OverlayMark> ReadOverlay(const PictureRead& read) {
           {OverlayMark::Kind::kFrame, Grown(SampleRect(pos), kNextMargin), 2, kNextColour, {}});
       // Where the click lands: a cross on a dark outline, visible on any tile.
       const ScreenPoint at = TileClickPoint(ScreenRect{}, pos);
-      for (const auto& [rect, colour] : {std::pair{PixelRect{at.x - 5, at.y - 1, 11, 3}, kLabelInk},
-                                         {PixelRect{at.x - 1, at.y - 5, 3, 11}, kLabelInk},
-                                         {PixelRect{at.x - 4, at.y, 9, 1}, kNextColour},
-                                         {PixelRect{at.x, at.y - 4, 1, 9}, kNextColour}})
+      for (const auto& [rect, colour] : {std::pair{PixelRect{at.x - 4, at.y - 1, 9, 3}, kLabelInk},
+                                         {PixelRect{at.x - 1, at.y - 4, 3, 9}, kLabelInk},
+                                         {PixelRect{at.x - 3, at.y, 7, 1}, kNextColour},
+                                         {PixelRect{at.x, at.y - 3, 1, 7}, kNextColour}})
         marks.push_back({OverlayMark::Kind::kFill, rect, 1, colour, {}});
     }
   }

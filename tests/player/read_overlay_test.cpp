@@ -44,10 +44,10 @@ struct Drawn {
     DrawOverlay(after, ReadOverlay(read));
   }
   bool Changed(int x, int y) const { return before.GetPixel(x, y) != after.GetPixel(x, y); }
-  // The pixels of a one-glyph label's plate, inside its sample's top-left corner.
+  // The pixels of a one-glyph label's plate, inside its sample's bottom-left corner.
   std::vector<std::uint32_t> Label(CellPos pos) const {
     std::vector<std::uint32_t> pixels;
-    for (int y = 1; y < 15; ++y)
+    for (int y = 15; y < 29; ++y)
       for (int x = 1; x < 11; ++x)
         pixels.push_back(after.GetPixel(SampleX(pos) + x, SampleY(pos) + y));
     return pixels;
@@ -95,6 +95,7 @@ TEST(ReadOverlay, EveryPlaceIsFramedOnItsSampleRectangleAndItsTileStaysVisible) 
     EXPECT_FALSE(d.Changed(x + 20, y + 30));
     // Away from the label the picture shows through.
     EXPECT_FALSE(d.Changed(x + 20, y + 20));
+    EXPECT_FALSE(d.Changed(x + 5, y + 5));
   }
   // An empty place has a plate in its middle; a tile has none there.
   EXPECT_TRUE(d.Changed(SampleX(kEmpty) + 13, SampleY(kEmpty) + 15));
@@ -121,8 +122,8 @@ TEST(ReadOverlay, TheNextPairAndTheProbesStandOut) {
   // A cross where each click lands: 31 * column - 2, 34 * row + 163 from the corner.
   for (const auto& [x, y] : {std::pair{29, 197}, {60, 197}}) {
     EXPECT_EQ(d.after.GetPixel(x, y), kNext);
-    EXPECT_EQ(d.after.GetPixel(x + 4, y), kNext);
-    EXPECT_EQ(d.after.GetPixel(x, y - 4), kNext);
+    EXPECT_EQ(d.after.GetPixel(x + 3, y), kNext);
+    EXPECT_EQ(d.after.GetPixel(x, y - 3), kNext);
     EXPECT_EQ(d.after.GetPixel(x + 1, y + 1), 0u);  // its dark outline
   }
 
