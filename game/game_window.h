@@ -1,6 +1,6 @@
 // The game window state shared by the event-loop thread and the automatic mode's worker:
-// the game window's handle, its process id, its rectangle, the no-pair counter and how the
-// player reaches the game (background mode or not).
+// the game window's handle, its process id, its rectangle, the no-pair counter, how the player
+// reaches the game (background mode or not) and the counts of what the player has done to it.
 #pragma once
 
 #include <atomic>
@@ -12,8 +12,21 @@
 
 namespace lanxi {
 
+// What the player has done to the game since the program started, for the diagnostics. Any
+// thread adds; each count is read on its own.
+struct PlayCounts {
+  std::atomic<std::int32_t> runs{0};           // clearing runs started
+  std::atomic<std::int32_t> pairs{0};          // pairs clicked
+  std::atomic<std::int32_t> boardReads{0};     // every read of the whole board
+  std::atomic<std::int32_t> f4Reads{0};        // of them, the reads of an F4 (the rest re-read)
+  std::atomic<std::int32_t> blockedClicks{0};  // pairs kept from the game (covered, moved, ...)
+  std::atomic<std::int32_t> reshuffles{0};     // reshuffles the automatic mode asked for
+};
+
 class GameWindowState {
  public:
+  PlayCounts counts;
+
   WindowHandle Window() const { return window_.load(); }
   void SetWindow(WindowHandle window) { window_.store(window); }
 

@@ -46,6 +46,26 @@ inline constexpr std::uint32_t kMiddleDown = 0x0020;
 inline constexpr std::uint32_t kMiddleUp = 0x0040;
 }  // namespace mouse_flag
 
+// A wall-clock time in the user's time zone, as the system's clock shows it.
+struct LocalTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+};
+
+// How a window meets display scaling: its DPI awareness in words ("unaware", "system",
+// "per-monitor", "per-monitor v2", "unaware, GDI-scaled"; empty when the system cannot say),
+// the DPI it is drawn at and the DPI of the monitor it is on (0 when unknown).
+struct WindowDpi {
+  std::string awareness;
+  std::uint32_t windowDpi = 0;
+  std::uint32_t monitorDpi = 0;
+};
+
 struct ProcessEntry {
   std::uint32_t id = 0;
   std::string exeName;  // image file name, UTF-8
@@ -140,6 +160,12 @@ class Os {
   // (window 0, a gone window, a system without per-thread awareness).
   virtual std::uintptr_t EnterDpiContextOf(WindowHandle /*window*/) { return 0; }
   virtual void RestoreDpiContext(std::uintptr_t /*previous*/) {}
+
+  // --- About the system (for the diagnostics a player sends) -------------------------------
+  // The Windows version and build in words, e.g. "Windows 10.0 build 19045"; empty when unknown.
+  virtual std::string SystemVersion() { return {}; }
+  virtual WindowDpi DpiFactsOf(WindowHandle /*window*/) { return {}; }
+  virtual LocalTime LocalNow() { return {}; }
 
   // --- Time and waits ------------------------------------------------------------------
   // Milliseconds since the system started (GetTickCount).

@@ -54,6 +54,11 @@ class WinOs final : public Os {
   std::optional<std::vector<ProcessEntry>> ListProcesses() override;
   void TrimWorkingSet() override;
 
+  // In system_facts_win.cpp.
+  std::string SystemVersion() override;
+  WindowDpi DpiFactsOf(WindowHandle window) override;
+  LocalTime LocalNow() override;
+
   std::uint32_t TickCount() override;
   std::int64_t NowMicros() override;
   void Sleep(int milliseconds) override;

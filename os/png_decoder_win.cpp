@@ -3,28 +3,9 @@
 #include <wincodec.h>
 #include <windows.h>
 
+#include "os/com_ptr_win.h"
+
 namespace lanxi {
-
-namespace {
-// Releases a COM interface at the end of its scope.
-template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (p_) p_->Release();
-  }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  T** out() { return &p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-
- private:
-  T* p_ = nullptr;
-};
-}  // namespace
 
 std::optional<DecodedPicture> DecodePicture(std::span<const std::uint8_t> encoded) {
   if (encoded.empty() || encoded.size() > 0x7FFFFFFF) return std::nullopt;

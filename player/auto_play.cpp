@@ -126,6 +126,7 @@ class AutoPlayer {
     // last pairs still queued, the game won during these waits. Then there is nothing to
     // reshuffle, and the clicks and the F4 would land on the won or the ready screen.
     if (!probes_.InProgressScreen(game_.Window(), game_.BackgroundMode())) return true;
+    ++game_.counts.reshuffles;
     if (const ClickBlock block =
             TriggerReshuffle(os_, game_.Window(), controls_, ownF4_, RouteFor(game_));
         block != ClickBlock::kNone) {

@@ -56,6 +56,7 @@ void ClearingRun::ReadBoardFromScreen() {
 }
 
 void ClearingRun::ReadBoard() {
+  ++state_.game.counts.boardReads;
   TakeUpBackgroundMode();
   readPrinted_ =
       background_ && CapturePrintedBoard(os_, state_.game, state_.captureBitmap, state_.grid);
@@ -119,6 +120,7 @@ bool ClearingRun::Click(const TilePair& pair) {
 
 void ClearingRun::SetPending(const TilePair& pair) {
   hiddenSinceMs_.reset();
+  ++state_.game.counts.pairs;
   pending_ = PendingPair{pair, NowMs(), !drawn_.empty()};
   boardFresh_ = false;
 }
@@ -135,6 +137,7 @@ void ClearingRun::FollowGameRect() {
 }
 
 void ClearingRun::Toggle(bool isHotkey) {
+  ++state_.game.counts.f4Reads;
   ReadBoard();
   if (!isHotkey) return;
   if (state_.controls.Period(Control::时钟1) != 0) {
@@ -155,6 +158,7 @@ void ClearingRun::Start() {
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
+  ++state_.game.counts.runs;
 }
 
 void ClearingRun::Stop() {
@@ -171,6 +175,7 @@ void ClearingRun::OnBlocked(ClickBlock block) {
     if (NowMs() - *hiddenSinceMs_ < kHiddenSettleMs) return;
   }
   hiddenSinceMs_.reset();
+  ++state_.game.counts.blockedClicks;
   if (block == ClickBlock::kGameMoved) {
     // The next tick goes on from the board at the window's new place.
     ReadBoard();

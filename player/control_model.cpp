@@ -46,6 +46,7 @@ std::string ControlModel::Text(Control c) const {
 void ControlModel::SetText(Control c, std::string text) {
   {
     std::lock_guard lock(mutex_);
+    if (c == Control::窗口) RecordCaption(text);
     items_[Slot(c)].text = std::move(text);
   }
   Notify(c, Change::kText);
@@ -112,6 +113,27 @@ void ControlModel::SetSliderPosition(std::int32_t position) {
 void ControlModel::SetObserver(Observer observer) {
   std::lock_guard lock(mutex_);
   observer_ = std::move(observer);
+}
+
+void ControlModel::RecordCaption(const std::string& text) {
+  const std::int64_t now = clock_ ? clock_() : 0;
+  if (!captions_.empty() && captions_.back().text == text) {
+    captions_.back().lastMicros = now;
+    ++captions_.back().times;
+    return;
+  }
+  if (captions_.size() == kCaptionHistorySize) captions_.pop_front();
+  captions_.push_back({now, now, 1, text});
+}
+
+std::vector<CaptionEntry> ControlModel::CaptionHistory() const {
+  std::lock_guard lock(mutex_);
+  return {captions_.begin(), captions_.end()};
+}
+
+void ControlModel::SetClock(std::function<std::int64_t()> nowMicros) {
+  std::lock_guard lock(mutex_);
+  clock_ = std::move(nowMicros);
 }
 
 void ControlModel::Notify(Control c, Change what) {

@@ -6,10 +6,13 @@
 // in step on its own thread). Reads see a change as soon as it is written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace lanxi {
 
@@ -48,6 +51,16 @@ inline constexpr int kControlCount = static_cast<int>(Control::kCount);
 inline constexpr std::int32_t kSliderMin = 1;
 inline constexpr std::int32_t kSliderMax = 1000;
 
+// One status caption of the history that the diagnostics report: the same text written again
+// and again in a row is one entry.
+struct CaptionEntry {
+  std::int64_t firstMicros = 0;  // the clock's time of its first writing
+  std::int64_t lastMicros = 0;   // and of its last
+  std::int32_t times = 1;        // how often it was written in a row
+  std::string text;
+};
+inline constexpr std::size_t kCaptionHistorySize = 50;
+
 // What changed, for the observer.
 enum class Change { kText, kChecked, kEnabled, kPeriod, kSliderPosition };
 
@@ -84,6 +97,11 @@ class ControlModel {
   // Called after every change, on the thread that made it, without the lock held.
   void SetObserver(Observer observer);
 
+  // The last kCaptionHistorySize status captions, oldest first, timed by the clock (any
+  // thread's; microseconds; none set: 0).
+  std::vector<CaptionEntry> CaptionHistory() const;
+  void SetClock(std::function<std::int64_t()> nowMicros);
+
  private:
   struct Item {
     std::string text;
@@ -92,11 +110,14 @@ class ControlModel {
     std::int32_t period = 0;
   };
   void Notify(Control c, Change what);
+  void RecordCaption(const std::string& text);  // with the lock held
 
   mutable std::mutex mutex_;
   Item items_[kControlCount];
   std::int32_t sliderPosition_ = 1000;
   Observer observer_;
+  std::function<std::int64_t()> clock_;
+  std::deque<CaptionEntry> captions_;
 };
 
 }  // namespace lanxi

@@ -33,6 +33,7 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
       run_(state, os, *this, std::move(plans)),
       autoPlay_(os, state.game, state.controls, *this) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
+  state_.controls.SetClock([&os] { return os.NowMicros(); });
   for (Control timer : kTimers) ApplyTimerPeriod(timer);
   // The worker starts games from its own thread; the window is moved on its own.
   autoPlay_.SetStepAside([this, alive = std::weak_ptr<int>(alive_)] {
@@ -45,6 +46,7 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
 ControlWindow::~ControlWindow() {
   autoPlay_.StopAndJoin();  // no other thread may write the model past this point
   state_.controls.SetObserver(nullptr);
+  state_.controls.SetClock(nullptr);
   for (Control timer : kTimers)
     if (armedPeriod_[Slot(timer)] != 0) loop_.SetTimer(TimerId(timer), 0, nullptr);
   if (retryingHotkey_) loop_.SetTimer(kHotkeyRetryTimerId, 0, nullptr);
@@ -99,6 +101,17 @@ bool ControlWindow::ToggleBackgroundMode() {
     state_.controls.SetText(Control::状态条1, "");
   }
   return on;
+}
+
+void ControlWindow::SaveDiagnosis(std::string_view programVersion) {
+  ScreenRect place;
+  const std::optional<ScreenRect> window =
+      services_.ControlWindowRect(&place) ? std::optional(place) : std::nullopt;
+  const std::string folder =
+      services_.SaveDiagnosis(GatherDiagnosis(os_, state_, programVersion, window));
+  state_.controls.SetText(Control::状态条1, folder.empty()
+                                                ? std::string(kStatusDiagnosisFailed)
+                                                : std::string(kStatusDiagnosisSaved) + folder);
 }
 
 void ControlWindow::EndAutoPlay(const std::function<void()>& serveMessages) {

@@ -15,6 +15,7 @@
 #include "os/os.h"
 #include "player/auto_play.h"
 #include "player/clearing_run.h"
+#include "player/diagnosis.h"
 #include "player/hotkey_forwarding.h"
 #include "player/own_f4.h"
 #include "player/program_state.h"
@@ -76,7 +77,15 @@ class WindowServices {
   virtual void MoveControlWindow(std::int32_t /*x*/, std::int32_t /*y*/) {}
   // The work area of the monitor nearest to the rectangle; false when it cannot be had.
   virtual bool WorkArea(const ScreenRect& /*near*/, ScreenRect* /*area*/) { return false; }
+
+  // Writes the diagnosis's folder and opens it in the file manager; the folder's path, or
+  // empty when it could not be written.
+  virtual std::string SaveDiagnosis(const Diagnosis& /*diagnosis*/) { return {}; }
 };
+
+// The status bar's text after 保存诊断信息.
+inline constexpr std::string_view kStatusDiagnosisSaved = "诊断已保存：";
+inline constexpr std::string_view kStatusDiagnosisFailed = "诊断信息无法保存";
 
 // How long the game gets to paint the part of its window that the control window has left,
 // before the board is read, in ms.
@@ -120,6 +129,9 @@ class ControlWindow final : public OwnF4 {
   void CaptureBoardButton();                     // 按钮1
   void AnalyseBoardButton();                     // 按钮2
   void ToggleAutoPlay();                         // 按钮4
+  // The system menu's 保存诊断信息: the diagnosis's folder is written and opened, and the
+  // status bar says where it is. programVersion: the version the report names.
+  void SaveDiagnosis(std::string_view programVersion);
   // The system menu's 整盘规划（减少重组）; gives whether it is now on.
   bool TogglePlanBoards();
   bool PlansBoards() const { return state_.planBoards; }

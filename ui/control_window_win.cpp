@@ -34,6 +34,8 @@ constexpr UINT kCreated = WM_APP + 2;
 // as the system menu's own commands keep them for the system.
 constexpr UINT kPlanBoardsCommand = 0x0110;
 constexpr UINT kBackgroundModeCommand = 0x0120;
+// The system menu's 保存诊断信息, under the same rule.
+constexpr UINT kSaveDiagnosisCommand = 0x0130;
 
 constexpr int kFirstControlId = 1000;
 int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
@@ -160,6 +162,10 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ShowMenuCheck(kBackgroundModeCommand, control_.ToggleBackgroundMode());
         return 0;
       }
+      if ((wParam & 0xFFF0) == kSaveDiagnosisCommand) {
+        control_.SaveDiagnosis(LANXI_VERSION_TEXT);
+        return 0;
+      }
       break;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == control(Control::滑块条1)) {
@@ -219,6 +225,7 @@ void ControlWindowView::AddMenuOptions() {
   ::AppendMenuW(menu, MF_STRING, kBackgroundModeCommand, L"后台模式（不占用鼠标）");
   ShowMenuCheck(kPlanBoardsCommand, control_.PlansBoards());
   ShowMenuCheck(kBackgroundModeCommand, control_.InBackgroundMode());
+  ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, L"保存诊断信息");
 }
 
 void ControlWindowView::ShowMenuCheck(UINT command, bool on) {

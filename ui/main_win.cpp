@@ -9,7 +9,9 @@
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 
+#include "lanxi_version.h"
 #include "os/dll_search_win.h"
 #include "os/event_loop_win.h"
 #include "os/os_win.h"
@@ -17,6 +19,7 @@
 #include "player/program_state.h"
 #include "player/shared_state.h"
 #include "ui/control_window_win.h"
+#include "ui/diagnosis_folder_win.h"
 #include "ui/window_services_win.h"
 
 namespace lanxi {
@@ -40,7 +43,8 @@ void ServePendingMessages() {
 }
 
 // Whether lanxi.exe was started with this switch (--plan: 整盘规划 on from the start,
-// --background: 后台模式), in any order; other arguments are not ours to refuse.
+// --background: 后台模式, --diagnose: only a diagnosis is written), in any order; other
+// arguments are not ours to refuse.
 bool SwitchGiven(const wchar_t* name) {
   int count = 0;
   wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
@@ -50,6 +54,16 @@ bool SwitchGiven(const wchar_t* name) {
   ::LocalFree(args);
   return given;
 }
+
+// --diagnose, for a player whose window does not come up: the diagnosis's folder is written
+// as the menu item writes it, with no window, no output and no file manager (the folder lies
+// on the desktop under its plain name; whoever runs the switch from a script or a help chat
+// gets no window in their way). The exit code says whether it was written.
+int WriteDiagnosisOnly(Os& os, ProgramState& state) {
+  return WriteDiagnosisFolder(GatherDiagnosis(os, state, LANXI_VERSION_TEXT, std::nullopt)).empty()
+             ? 1
+             : 0;
+}
 }  // namespace
 
 // Per-monitor DPI awareness comes from the manifest, before any of this runs.
@@ -58,7 +72,7 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   controls.dwSize = sizeof(controls);
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_BAR_CLASSES;
   ::InitCommonControlsEx(&controls);
-  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the picture decoder
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // the picture codecs
 
   int exitCode = 0;
   WinOs os;
@@ -66,7 +80,9 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   std::unique_ptr<ProgramState> state = InitSharedState();
   state->planBoards = SwitchGiven(L"--plan");
   state->game.SetBackgroundMode(SwitchGiven(L"--background"));
-  {
+  if (SwitchGiven(L"--diagnose")) {
+    exitCode = WriteDiagnosisOnly(os, *state);
+  } else {
     WinEventLoop loop;
     WinWindowServices services(instance);
     ControlWindow control(*state, os, loop, services);

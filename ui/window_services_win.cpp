@@ -6,6 +6,7 @@
 
 #include "os/os_win.h"
 #include "os/win_text.h"
+#include "ui/diagnosis_folder_win.h"
 
 namespace lanxi {
 
@@ -112,6 +113,13 @@ bool WinWindowServices::WorkArea(const ScreenRect& nearRect, ScreenRect* area) {
   if (!monitor || !::GetMonitorInfoW(monitor, &info)) return false;
   *area = ScreenRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
   return true;
+}
+
+std::string WinWindowServices::SaveDiagnosis(const Diagnosis& diagnosis) {
+  const std::wstring folder = WriteDiagnosisFolder(diagnosis);
+  if (folder.empty()) return {};
+  OpenInFileManager(folder);
+  return Narrow(folder);
 }
 
 }  // namespace lanxi

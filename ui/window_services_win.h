@@ -1,6 +1,6 @@
 // What the control window's handlers need of Win32 beyond the model and the event loop:
-// message boxes, the F4 hotkey on the control window, the help window, and moving the control
-// window aside.
+// message boxes, the F4 hotkey on the control window, the help window, moving the control
+// window aside, and writing a diagnosis's folder.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +28,7 @@ class WinWindowServices final : public WindowServices {
   bool ControlWindowRect(ScreenRect* rect) override;
   void MoveControlWindow(std::int32_t x, std::int32_t y) override;
   bool WorkArea(const ScreenRect& nearRect, ScreenRect* area) override;
+  std::string SaveDiagnosis(const Diagnosis& diagnosis) override;
 
  private:
   HWND controlWindow_ = nullptr;

@@ -104,6 +104,26 @@ bool FakeOs::ClientToScreen(WindowHandle window, ScreenPoint* point) {
   return true;
 }
 
+WindowDpi FakeOs::DpiFactsOf(WindowHandle window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return {};
+  const auto monitorDpi = static_cast<std::uint32_t>(96 * scalePercent / 100);
+  if (it->second.dpiUnaware) return {"unaware", 96, monitorDpi};
+  return {"per-monitor", monitorDpi, monitorDpi};
+}
+
+LocalTime FakeOs::LocalNow() {
+  LocalTime t = localTime;
+  const std::int64_t ms = (((std::int64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 1000 +
+                           t.millisecond + clock_.NowMs()) %
+                          (24 * 3600 * 1000);
+  t.hour = static_cast<int>(ms / 3600000);
+  t.minute = static_cast<int>(ms / 60000 % 60);
+  t.second = static_cast<int>(ms / 1000 % 60);
+  t.millisecond = static_cast<int>(ms % 1000);
+  return t;
+}
+
 std::uintptr_t FakeOs::EnterDpiContextOf(WindowHandle window) {
   auto it = windows_.find(window);
   if (!honourDpiScopes || it == windows_.end() || !it->second.dpiUnaware) return 0;

@@ -106,6 +106,8 @@ class FakeOs : public Os {
   // False: EnterDpiContextOf changes nothing (as on a system without per-thread awareness).
   bool honourDpiScopes = true;
   int rootWindowQueries = 0;  // RootWindowAt calls
+  std::string systemVersion = "Windows 10.0 build 19045";
+  LocalTime localTime{2026, 12, 17, 9, 5, 3, 250};  // the wall clock at the fake clock's zero
   ScreenPoint cursor;
   // Called for each key-down (e.g. to post the hotkey handler) and each button batch, sent or
   // posted.
@@ -135,6 +137,11 @@ class FakeOs : public Os {
   void SendKeyUp(std::uint16_t virtualKey, bool extended) override;
   void FocusWindow(WindowHandle window) override;
   std::uint32_t DoubleClickTime() override { return doubleClickTime; }
+  std::string SystemVersion() override { return systemVersion; }
+  // An unaware window is drawn at 96 DPI; any other at the monitor's.
+  WindowDpi DpiFactsOf(WindowHandle window) override;
+  // localTime moved on by the fake clock (within its day).
+  LocalTime LocalNow() override;
   std::uintptr_t EnterDpiContextOf(WindowHandle window) override;
   void RestoreDpiContext(std::uintptr_t previous) override;
   std::optional<std::vector<ProcessEntry>> ListProcesses() override { return processes; }

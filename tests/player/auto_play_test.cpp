@@ -171,6 +171,7 @@ TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleOnItsTimeline) {
   EXPECT_EQ(ownF4.presses, 2);  // the run's start and the reshuffle's end
   EXPECT_EQ(KeyDowns(), 0);     // neither went through the system's input stream
   EXPECT_EQ(game.NoPairCount(), 0);
+  EXPECT_EQ(game.counts.reshuffles.load(), 1);  // what a diagnosis reports
 }
 
 // When the game handles the run's clicks late, the player's board is empty while the last
@@ -189,6 +190,7 @@ TEST_F(AutoPlayTest, AReshuffleIsNotAskedForOnceTheGameHasLeftPlay) {
 
   EXPECT_TRUE(Clicks().empty());
   EXPECT_EQ(ownF4.presses, 1);  // the run's start only
+  EXPECT_EQ(game.counts.reshuffles.load(), 0);
   std::vector<std::string> written;
   for (const auto& [ms, caption] : captions) written.push_back(caption);
   EXPECT_EQ(written, (std::vector<std::string>{"已经开始自动点击", "1", "等待重组", "2"}));

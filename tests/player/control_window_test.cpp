@@ -83,6 +83,10 @@ class FakeServices : public WindowServices {
     *area = workArea;
     return true;
   }
+  std::string SaveDiagnosis(const Diagnosis& diagnosis) override {
+    diagnoses.push_back(diagnosis.facts);
+    return diagnosisFolder;
+  }
 
   std::vector<Box> timedBoxes;
   std::vector<Box> boxes;
@@ -96,7 +100,9 @@ class FakeServices : public WindowServices {
   WindowHandle controlWindow = 0;
   ScreenRect workArea{0, 0, 1280, 1024};
   std::vector<ScreenPoint> moves;
-  std::function<void()> onMove;  // just before a move
+  std::function<void()> onMove;           // just before a move
+  std::vector<DiagnosisFacts> diagnoses;  // what 保存诊断信息 was given to write
+  std::string diagnosisFolder;            // where it was written; empty: it could not be
 
  private:
   FakeClock& clock_;
@@ -1629,6 +1635,49 @@ TEST(SharedState, EveryRunStartsFromTheSameState) {
   EXPECT_EQ(s->game.NoPairCount(), 0);
   EXPECT_TRUE(s->captureBitmap.Empty());
   EXPECT_EQ(s->controls.StatusCaption(), "澜犀连连看");
+}
+
+TEST(ControlWindow, TheDiagnosisCountsWhatTheRunsDidAndTheStatusBarSaysWhereItIs) {
+  Desk d;
+  d.AddGame(PairRows(2));
+  const ScreenRect place{900, 50, 1235, 314};
+  AddControlWindow(d, place);
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  d.clock.AdvanceMs(1000);
+  ASSERT_EQ(ButtonPoints(d.os).size(), 2u);  // one pair
+  d.PressF4();                               // stopped
+  d.os.acceptedButtonEvents = 0;
+  d.PressF4();  // started again, and its first click refused
+  d.clock.AdvanceMs(3000);
+  ASSERT_EQ(d.controls.StatusCaption(), "点击被系统拦截");
+
+  d.services.diagnosisFolder = "C:\\Users\\p\\Desktop\\澜犀诊断-20261217-090503";
+  d.window.SaveDiagnosis("9.9.9");
+  ASSERT_EQ(d.services.diagnoses.size(), 1u);
+  const DiagnosisFacts& facts = d.services.diagnoses[0];
+  EXPECT_EQ(facts.programVersion, "9.9.9");
+  EXPECT_EQ(facts.controlWindow, std::optional(place));
+  EXPECT_EQ(facts.counts.runs, 2);
+  EXPECT_EQ(facts.counts.pairs, 1);
+  EXPECT_EQ(facts.counts.f4Reads, 3);
+  EXPECT_EQ(facts.counts.boardReads, 3);
+  EXPECT_EQ(facts.counts.blockedClicks, 1);
+  EXPECT_EQ(facts.counts.reshuffles, 0);
+  std::vector<std::string> captions;
+  for (const CaptionEntry& c : facts.captions) captions.push_back(c.text);
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          std::string(kCaptionRunStarted), std::string(kCaptionRunStopped),
+                          std::string(kCaptionRunStarted), "点击被系统拦截"}));
+  EXPECT_EQ(d.controls.Text(Control::状态条1),
+            "诊断已保存：C:\\Users\\p\\Desktop\\澜犀诊断-20261217-090503");
+  // The caption is the runs' own: the re-press and the automatic mode compare it.
+  EXPECT_EQ(d.controls.StatusCaption(), "点击被系统拦截");
+
+  d.services.diagnosisFolder.clear();
+  d.window.SaveDiagnosis("9.9.9");
+  EXPECT_EQ(d.controls.Text(Control::状态条1), "诊断信息无法保存");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The text of a diagnosis's report.txt: UTF-8 with a byte-order mark, CRLF line ends, so
+// that Notepad on any Windows shows it as it is.
+#pragma once
+
+#include <string>
+
+#include "player/diagnosis.h"
+
+namespace lanxi {
+
+std::string DiagnosisReport(const DiagnosisFacts& facts);
+
+}  // namespace lanxi

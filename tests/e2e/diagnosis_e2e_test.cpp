@@ -1,0 +1,320 @@
+// 保存诊断信息 and lanxi.exe --diagnose beside the practice game in play, under Wine: each
+// writes a new folder on the desktop whose board.png shows the game's tiles as the screen
+// does, whose read.png is that picture with exactly the read drawn over it, and whose report
+// names the game's window and process.
+#include <gtest/gtest.h>
+// <windows.h> comes before its companions.
+// clang-format off
+#include <windows.h>
+#include <objbase.h>
+// clang-format on
+
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/game_profile.h"
+#include "os/png_decoder_win.h"
+#include "os/user_folders_win.h"
+#include "os/win_text.h"
+#include "player/read_overlay.h"
+#include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/lanxi_program.h"
+#include "tests/e2e/support/practice_game.h"
+#include "tests/e2e/support/programs.h"
+
+namespace lanxi::e2e {
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+constexpr int kSaveTimeoutMs = 60000;  // a capture, two PNGs and a shell window under Wine
+constexpr UINT kSaveDiagnosisCommand = 0x0130;
+const std::wstring kFolderPrefix = L"澜犀诊断-";
+
+std::vector<std::wstring> Entries(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = ::FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The diagnosis folders on the desktop, before and after a save.
+struct DesktopWatch {
+  std::wstring desktop;
+  std::set<std::wstring> before;
+
+  DesktopWatch() {
+    if (const auto d = DesktopFolder()) desktop = *d;
+    for (const std::wstring& name : Entries(desktop, kFolderPrefix + L"*")) before.insert(name);
+  }
+  // The folders that were not there before and hold a complete report (written last).
+  std::vector<std::wstring> NewFolders() const {
+    std::vector<std::wstring> folders;
+    for (const std::wstring& name : Entries(desktop, kFolderPrefix + L"*")) {
+      if (before.count(name)) continue;
+      const std::string report = ReadFileBytes(desktop + L"\\" + name + L"\\report.txt");
+      if (report.find("End of report.\r\n") != std::string::npos)
+        folders.push_back(desktop + L"\\" + name);
+    }
+    return folders;
+  }
+};
+
+std::wstring NameOf(const std::wstring& folder) { return folder.substr(folder.rfind(L'\\') + 1); }
+
+// The shown top-level windows whose title names the folder (the file manager's).
+std::vector<HWND> WindowsShowing(const std::wstring& folder) {
+  struct Search {
+    std::wstring name;
+    std::vector<HWND> found;
+  } search{NameOf(folder), {}};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t title[512] = {};
+        ::GetWindowTextW(window, title, 512);
+        if (::IsWindowVisible(window) && std::wstring(title).find(s->name) != std::wstring::npos)
+          s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Takes the folders away at the end (a failed test keeps them among the artifacts), once the
+// windows that show them (the file manager's) are closed.
+struct FolderCleanup {
+  std::vector<std::wstring> folders;
+  ~FolderCleanup() {
+    for (const std::wstring& folder : folders) Remove(folder);
+  }
+  static void Remove(const std::wstring& folder) {
+    const std::wstring name = NameOf(folder);
+    for (HWND window : WindowsShowing(folder)) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    WaitUntil([&] { return WindowsShowing(folder).empty(); }, 10000);
+    // A failed test leaves what was written among the run's artifacts.
+    const std::wstring kept = ArtifactsDirectory() + L"\\" + name;
+    const bool keep = testing::Test::HasFailure() && ::CreateDirectoryW(kept.c_str(), nullptr);
+    for (const std::wstring& file : Entries(folder, L"*")) {
+      if (keep) ::CopyFileW((folder + L"\\" + file).c_str(), (kept + L"\\" + file).c_str(), TRUE);
+      ::DeleteFileW((folder + L"\\" + file).c_str());
+    }
+    ::RemoveDirectoryW(folder.c_str());
+  }
+};
+
+// A decoded PNG as the program's own bitmap (0x00BBGGRR).
+Bitmap Decoded(const std::wstring& path) {
+  const std::string bytes = ReadFileBytes(path);
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const std::optional<DecodedPicture> picture =
+      DecodePicture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  if (SUCCEEDED(com)) ::CoUninitialize();
+  Bitmap bitmap;
+  if (!picture) return bitmap;
+  bitmap.Create(picture->width, picture->height, 24);
+  for (int y = 0; y < picture->height; ++y) {
+    for (int x = 0; x < picture->width; ++x) {
+      const std::uint8_t* p = &picture->bgra[(std::size_t(y) * picture->width + x) * 4];
+      bitmap.SetPixel(x, y, std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]);
+    }
+  }
+  return bitmap;
+}
+
+// Everything the folder must hold, checked against the game as the screen showed it.
+void CheckFolder(const std::wstring& folder, const practice::Canvas& screen,
+                 const PracticeGame& game, bool controlWindowOpen) {
+  std::set<std::wstring> files;
+  for (const std::wstring& name : Entries(folder, L"*")) files.insert(name);
+  EXPECT_EQ(files, (std::set<std::wstring>{L"board.png", L"read.png", L"report.txt"}));
+
+  const Bitmap board = Decoded(folder + L"\\board.png");
+  const Bitmap read = Decoded(folder + L"\\read.png");
+  ASSERT_EQ(board.Width(), screen.width);
+  ASSERT_EQ(board.Height(), screen.height);
+  ASSERT_EQ(read.Width(), board.Width());
+  ASSERT_EQ(read.Height(), board.Height());
+
+  // board.png: the game's picture at every sample place (the tiles do not change in play).
+  int wrong = 0;
+  for (int index = 1; index <= kCellCount; ++index) {
+    const PixelRect s = SampleRect(CellPosOf(index));
+    for (int y = s.y; y < s.y + s.height; ++y) {
+      for (int x = s.x; x < s.x + s.width; ++x) {
+        const std::uint32_t rgb = screen.At(x, y);
+        const std::uint32_t bgr = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+        if (board.GetPixel(x, y) != bgr && wrong++ == 0) {
+          ADD_FAILURE() << "first at (" << x << ", " << y << "): screen " << std::hex << bgr
+                        << ", board.png " << board.GetPixel(x, y);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels of the sample places that differ from the screen";
+
+  // read.png: board.png with the read of that picture drawn over it, and nothing else.
+  const PictureRead expectedRead = ReadPicture(board, BoardGrid{}, CellMask{});
+  EXPECT_TRUE(expectedRead.next.has_value()) << "the game in play shows a pair";
+  Bitmap expected = board;
+  DrawOverlay(expected, ReadOverlay(expectedRead));
+  int drawn = 0;
+  int unexpected = 0;
+  for (int y = 0; y < board.Height(); ++y) {
+    for (int x = 0; x < board.Width(); ++x) {
+      drawn += expected.GetPixel(x, y) != board.GetPixel(x, y);
+      unexpected += read.GetPixel(x, y) != expected.GetPixel(x, y);
+    }
+  }
+  EXPECT_GT(drawn, kCellCount * 50) << "too little drawn for a frame around every place";
+  EXPECT_EQ(unexpected, 0) << "read.png differs from board.png where the read is not drawn";
+
+  const std::string report = ReadFileBytes(folder + L"\\report.txt");
+  EXPECT_EQ(report.rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_NE(report.find("\r\nTitle: " + std::string(kGameWindowTitle) + "\r\n"), std::string::npos);
+  EXPECT_NE(
+      report.find("\r\nProcess: kyodaiRPG.exe, id " + std::to_string(game.ProcessId()) + "\r\n"),
+      std::string::npos)
+      << report;
+  const WindowRect r = game.Rect();
+  EXPECT_NE(report.find("(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") - (" +
+                        std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")"),
+            std::string::npos);
+  EXPECT_NE(report.find("\r\nWindows: Windows "), std::string::npos);
+  EXPECT_EQ(report.find("\r\nPlace: not open\r\n") == std::string::npos, controlWindowOpen);
+}
+
+// Folders in the way of the next saves: one for every name the coming minute would give, each
+// holding a file of its own that a save must leave alone.
+std::vector<std::wstring> FoldersInTheWay(const std::wstring& desktop) {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  FILETIME start{};
+  ::SystemTimeToFileTime(&now, &start);
+  std::vector<std::wstring> folders;
+  for (int second = 0; second < 60; ++second) {
+    ULARGE_INTEGER at{};
+    at.LowPart = start.dwLowDateTime;
+    at.HighPart = start.dwHighDateTime;
+    at.QuadPart += std::uint64_t(second) * 10000000;
+    const FILETIME moved{at.LowPart, at.HighPart};
+    SYSTEMTIME t{};
+    ::FileTimeToSystemTime(&moved, &t);
+    wchar_t name[32];
+    std::swprintf(name, 32, L"%04u%02u%02u-%02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
+                  t.wMinute, t.wSecond);
+    const std::wstring folder = desktop + L"\\" + kFolderPrefix + name;
+    if (!::CreateDirectoryW(folder.c_str(), nullptr)) continue;
+    folders.push_back(folder);
+    std::ofstream((folder + L"\\mine.txt").c_str()) << "the user's own";
+  }
+  return folders;
+}
+
+std::unique_ptr<PracticeGame> GameInPlay() {
+  std::string error;
+  auto game = PracticeGame::Launch(
+      {"--layout=clearable", "--seed=3", "--start=play", "--pos=460,330"}, &error);
+  EXPECT_TRUE(game) << error;
+  if (game && !game->WaitForEvent("deal", kStartTimeoutMs)) {
+    ADD_FAILURE() << "the game did not deal";
+    game.reset();
+  }
+  // The deal is logged before the window shows it: wait until the first place shows a tile.
+  const PixelRect first = SampleRect({1, 1});
+  if (game && !game->WaitForScreen(
+                  [&](const practice::Canvas& c) {
+                    return c.width > first.x + first.width &&
+                           c.At(first.x + first.width / 2, first.y + first.height / 2) != 0;
+                  },
+                  kStartTimeoutMs)) {
+    ADD_FAILURE() << "the game did not show its board";
+    game.reset();
+  }
+  return game;
+}
+
+TEST(DiagnosisE2e, TheMenuItemWritesTheFolderBesideTheGameInPlay) {
+  const std::unique_ptr<PracticeGame> game = GameInPlay();
+  ASSERT_TRUE(game);
+  LanxiProgram lanxi;
+  ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+  const practice::Canvas screen = game->ScreenPixels();
+  FolderCleanup inTheWay{FoldersInTheWay(DesktopFolder().value_or(L""))};
+  ASSERT_GE(inTheWay.folders.size(), 50u);
+  const DesktopWatch desktop;
+  ASSERT_FALSE(desktop.desktop.empty());
+
+  // Twice at once, each save's name already taken: every save makes a folder of its own.
+  const ULONGLONG asked = ::GetTickCount64();
+  ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
+  ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
+  FolderCleanup cleanup;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        cleanup.folders = desktop.NewFolders();
+        return cleanup.folders.size() == 2;
+      },
+      kSaveTimeoutMs))
+      << cleanup.folders.size() << " new complete diagnosis folders on the desktop "
+      << Narrow(desktop.desktop);
+  std::printf("[ figures  ] the menu item's two folders were complete after %.2f s\n",
+              double(::GetTickCount64() - asked) / 1000.0);
+  for (const std::wstring& folder : cleanup.folders) {
+    SCOPED_TRACE(Narrow(folder));
+    EXPECT_TRUE(folder.ends_with(L"-2") || folder.ends_with(L"-3"));
+    std::printf("[ figures  ] written: %s\n", Narrow(NameOf(folder)).c_str());
+    EXPECT_TRUE(WaitUntil([&] { return !WindowsShowing(folder).empty(); }, kSaveTimeoutMs))
+        << "the folder was not opened in the file manager";
+    CheckFolder(folder, screen, *game, true);
+  }
+  for (const std::wstring& folder : inTheWay.folders) {
+    EXPECT_EQ(Entries(folder, L"*"), std::vector<std::wstring>{L"mine.txt"}) << Narrow(folder);
+  }
+  EXPECT_EQ(lanxi.Caption(), "澜犀连连看") << "the caption is left to the runs";
+
+  CloseByCloseBox(lanxi.window);
+  EXPECT_TRUE(lanxi.program->WaitForExit(10000).has_value());
+}
+
+TEST(DiagnosisE2e, TheDiagnoseSwitchWritesTheFolderAndEnds) {
+  const std::unique_ptr<PracticeGame> game = GameInPlay();
+  ASSERT_TRUE(game);
+  const practice::Canvas screen = game->ScreenPixels();
+  const DesktopWatch desktop;
+  ASSERT_FALSE(desktop.desktop.empty());
+
+  const ULONGLONG started = ::GetTickCount64();
+  std::optional<Program> lanxi = Program::Launch(ProgramPath(L"lanxi.exe"), L"--diagnose");
+  ASSERT_TRUE(lanxi);
+  const std::optional<DWORD> exitCode = lanxi->WaitForExit(kSaveTimeoutMs);
+  ASSERT_TRUE(exitCode.has_value()) << "lanxi.exe --diagnose did not end";
+  std::printf("[ figures  ] lanxi.exe --diagnose ended after %.2f s\n",
+              double(::GetTickCount64() - started) / 1000.0);
+  EXPECT_EQ(*exitCode, 0u);
+  FolderCleanup cleanup{desktop.NewFolders()};
+  ASSERT_EQ(cleanup.folders.size(), 1u)
+      << "new diagnosis folders on the desktop " << Narrow(desktop.desktop);
+  CheckFolder(cleanup.folders[0], screen, *game, false);
+}
+
+}  // namespace
+}  // namespace lanxi::e2e
