@@ -1,4 +1,4 @@
-#include "player/control_placement.h"
+#include "control/control_placement.h"
 
 #include <algorithm>
 #include <array>

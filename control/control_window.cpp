@@ -1,13 +1,13 @@
-#include "player/control_window.h"
+#include "control/control_window.h"
 
 #include <optional>
 #include <utility>
 
 #include "base/text_conversions.h"
 #include "board/board_capture.h"
+#include "control/control_placement.h"
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
-#include "player/control_placement.h"
 #include "player/pace_controls.h"
 
 namespace lanxi {

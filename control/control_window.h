@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "control/hotkey_forwarding.h"
+#include "diagnosis/diagnosis.h"
 #include "os/event_loop.h"
 #include "os/os.h"
 #include "player/auto_play.h"
 #include "player/clearing_run.h"
-#include "player/diagnosis.h"
-#include "player/hotkey_forwarding.h"
 #include "player/own_f4.h"
 #include "player/program_state.h"
 

@@ -1,4 +1,4 @@
-#include "player/hotkey_forwarding.h"
+#include "control/hotkey_forwarding.h"
 
 namespace lanxi {
 

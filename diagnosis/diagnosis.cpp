@@ -1,4 +1,4 @@
-#include "player/diagnosis.h"
+#include "diagnosis/diagnosis.h"
 
 #include <cstdio>
 

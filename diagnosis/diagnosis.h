@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "diagnosis/read_overlay.h"
 #include "image/bitmap.h"
 #include "os/os.h"
 #include "player/control_model.h"
 #include "player/program_state.h"
-#include "player/read_overlay.h"
 
 namespace lanxi {
 

@@ -1,4 +1,4 @@
-#include "player/diagnosis_report.h"
+#include "diagnosis/diagnosis_report.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "player/read_overlay.h"
+#include "diagnosis/read_overlay.h"
 
 #include "board/board_capture.h"
 #include "game/reference_images.h"

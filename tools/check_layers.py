@@ -18,8 +18,11 @@ ALLOWED = {
     "solver": {"base", "board"},
     "input": {"base", "image", "os", "game", "board"},
     "player": {"base", "image", "os", "game", "board", "solver", "input"},
+    "diagnosis": {"base", "image", "os", "game", "board", "solver", "input", "player"},
+    "control": {"base", "image", "os", "game", "board", "solver", "input", "player", "diagnosis"},
     "resources": set(),
-    "ui": {"base", "image", "os", "game", "board", "solver", "input", "player", "resources"},
+    "ui": {"base", "image", "os", "game", "board", "solver", "input", "player", "diagnosis",
+           "control", "resources"},
     "practice": set(),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

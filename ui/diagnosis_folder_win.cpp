@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "diagnosis/diagnosis_report.h"
 #include "os/png_encoder_win.h"
 #include "os/user_folders_win.h"
 #include "os/win_handles.h"
 #include "os/win_text.h"
-#include "player/diagnosis_report.h"
 
 namespace lanxi {
 

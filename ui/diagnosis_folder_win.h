@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "player/diagnosis.h"
+#include "diagnosis/diagnosis.h"
 
 namespace lanxi {
 

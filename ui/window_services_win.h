@@ -7,7 +7,7 @@
 #undef MessageBox  // the interface's own name, not the W/A macro: include this before
                    // ui/control_window.h wherever <windows.h> is in play
 
-#include "player/control_window.h"
+#include "control/control_window.h"
 #include "ui/help_window_win.h"
 
 namespace lanxi {

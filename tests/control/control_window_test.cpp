@@ -1,4 +1,4 @@
-#include "player/control_window.h"
+#include "control/control_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "control/control_placement.h"
 #include "game/game_profile.h"
-#include "player/control_placement.h"
 #include "player/shared_state.h"
 #include "practice/layouts.h"
 #include "solver/link_tests.h"

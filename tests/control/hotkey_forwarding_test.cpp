@@ -1,9 +1,9 @@
+#include "control/hotkey_forwarding.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
 #include <vector>
-
-#include "player/hotkey_forwarding.h"
 
 namespace lanxi {
 namespace {

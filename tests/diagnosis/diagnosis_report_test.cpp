@@ -1,7 +1,7 @@
 // A diagnosis gathered from a fake desk: the report names everything a developer needs (the
 // system, the game window at 100 % and 150 %, the options, the read, the counts, the captions)
 // in Notepad's form, and the read follows the run's model past the pairs it cleared.
-#include "player/diagnosis_report.h"
+#include "diagnosis/diagnosis_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The read drawn over the game's picture: every mark lies on the sample geometry, the tiles
 // stay visible, equal kinds carry equal labels, and the next pair and the probes stand out.
-#include "player/read_overlay.h"
+#include "diagnosis/read_overlay.h"
 
 #include <gtest/gtest.h>
 

@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "diagnosis/read_overlay.h"
 #include "game/game_profile.h"
 #include "os/png_decoder_win.h"
 #include "os/user_folders_win.h"
 #include "os/win_text.h"
-#include "player/read_overlay.h"
 #include "tests/e2e/support/desktop.h"
 #include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/practice_game.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "player/control_window.h"
+#include "control/control_window.h"
 #include "player/program_state.h"
 #include "tests/fake/live_event_loop.h"
 #include "tests/fake/live_os.h"
