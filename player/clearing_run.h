@@ -131,7 +131,7 @@ class ClearingRun {
     std::int64_t firstAtUs = 0;
   };
   std::optional<HalfPair> halfPair_;
-  bool boardFresh_ = false;  // no pair clicked since the board was last read
+  bool boardFresh_ = false;                    // no pair clicked since the board was last read
   std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
 };
 

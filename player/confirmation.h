@@ -41,9 +41,7 @@ struct PairLook {
   bool Taken() const { return first != CellLook::kAsAnalysed && second != CellLook::kAsAnalysed; }
   bool Gone() const { return first == CellLook::kEmpty && second == CellLook::kEmpty; }
   // Either differs: the game did something with the pair's clicks.
-  bool Touched() const {
-    return first != CellLook::kAsAnalysed || second != CellLook::kAsAnalysed;
-  }
+  bool Touched() const { return first != CellLook::kAsAnalysed || second != CellLook::kAsAnalysed; }
 };
 
 using PairLooker = std::function<PairLook(const TilePair&)>;
@@ -113,8 +111,8 @@ class Confirmation {
   // Whether the oldest pair, clicked while the pair before was drawn, was ignored by the game.
   bool IgnoredWhileDrawn(const Flight& flight, const PairLooker& look, std::int64_t nowMs);
 
-  std::deque<Flight> flights_;  // clicked, no answer seen yet; oldest first
-  std::deque<Flight> drawn_;    // taken, not yet seen leaving the screen; oldest first
+  std::deque<Flight> flights_;         // clicked, no answer seen yet; oldest first
+  std::deque<Flight> drawn_;           // taken, not yet seen leaving the screen; oldest first
   std::int64_t slowestAnswerMs_ = -1;  // -1: none seen yet
   GameAnswers answers_ = GameAnswers::kUnknown;
   bool settling_ = false;  // a pair outstayed: nothing more goes until the board is read again

@@ -1029,6 +1029,27 @@ TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
   }
 }
 
+// At the fastest pace a pair's second click goes on a later tick: an F4 that stops the run in
+// between makes it first (10 ms after the first), so that no tile is left selected in the game.
+TEST(ClearingRun, AnF4BetweenAPairsTwoClicksMakesTheSecondFirst) {
+  Desk d;
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  while (PressTimes(d).size() < 3) d.clock.AdvanceMs(1);  // pair 2's first click
+  d.PressF4();
+  const std::vector<std::int64_t> pressMs = PressTimes(d);
+  ASSERT_EQ(pressMs.size(), 4u);
+  EXPECT_GE(pressMs[3] - pressMs[2], 10);
+  EXPECT_EQ(d.takenAtMs.size(), 2u);
+  EXPECT_FALSE(d.selected);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStopped);
+  d.clock.AdvanceMs(100);
+  EXPECT_EQ(PressTimes(d).size(), 4u);
+}
+
 // A click of pair 4 is lost while the run clicks ahead on a game that takes pairs at once. The
 // game then pairs the click after the lost one differently: pair 4's other tile is selected and
 // pair 5's first click is refused (it selects that tile instead), so pair 5 is still taken.
