@@ -729,6 +729,8 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("timer period %.2f ms\n", r.numbers["timer_period_ms"]);
   if (clearsOnly) {
     if (std::optional<LanxiProgram> player = StartPlayer(r)) {
+      // A run stopped by F4 stays stopped: the next game is cleared by the next F4 alone.
+      player->SetChecked("防止断链", false);
       MeasureClears(*player, r, frameMs, repeats, busyLoops, busyRuns);
     }
     return r.Write(out) ? 0 : 1;

@@ -127,6 +127,7 @@ void ClearingRun::Start() {
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
+  confirmation_.NewRun();
   ++state_.game.counts.runs;
 }
 

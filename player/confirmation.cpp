@@ -12,6 +12,11 @@ void Confirmation::Clicked(const TilePair& pair, std::int64_t nowMs, bool posted
   flights_.push_back(Flight{pair, nowMs, !drawn_.empty(), posted});
 }
 
+void Confirmation::NewRun() {
+  if (answers_ != GameAnswers::kIgnoresClicks) answers_ = GameAnswers::kUnknown;
+  cautious_ = false;
+}
+
 void Confirmation::Forget() {
   stale_.clear();
   if (std::exchange(readAgainSaid_, false)) {

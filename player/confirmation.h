@@ -65,6 +65,9 @@ enum class Verdict {
 
 class Confirmation {
  public:
+  // A run starts: what the game does is learnt again, unless it has shown that it ignores clicks
+  // while it draws (a lost click on such a game would look like a game that takes them).
+  void NewRun();
   // The pair's clicks were made at nowMs.
   void Clicked(const TilePair& pair, std::int64_t nowMs, bool posted = false);
   // Looks at the pairs, oldest first, and says what the run may do now.

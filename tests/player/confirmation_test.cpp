@@ -166,6 +166,29 @@ TEST(Confirmation, APairThatLinksOnlyThroughAPairInFlightIsHeld) {
   EXPECT_TRUE(conf.MayClick(model, {{5, 4}, {5, 6}}));
 }
 
+// Each run learns again whether the game takes clicks at once or while it draws (the next game
+// may block clicks during its links), but a game that has ignored clicks is waited for for good.
+TEST(Confirmation, ARunLearnsTheGameAgainUnlessItHasIgnoredClicks) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(1), 0);
+  screen.Show(RowPair(1), kGone);
+  conf.Look(look, 10);
+  ASSERT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
+  conf.NewRun();
+  EXPECT_EQ(conf.Answers(), GameAnswers::kUnknown);
+
+  conf.Clicked(RowPair(2), 100);
+  screen.Show(RowPair(2), kDrawn);
+  conf.Look(look, 110);
+  conf.Clicked(RowPair(3), 110);
+  screen.Show(RowPair(2), kGone);
+  ASSERT_EQ(conf.Look(look, 110 + conf.GraceMs()), Verdict::kClickAgain);
+  conf.NewRun();
+  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+}
+
 TEST(Confirmation, PairsThatCannotBeSeenAreForgottenAndTheClicksGoOn) {
   Confirmation conf;
   conf.Clicked(RowPair(1), 0);
