@@ -171,8 +171,8 @@ def main():
     add("player_clear_wine", win.get("player_clear_ms"), "ms", floor, "report", None,
         "the same run as lanxi.exe itself paced it: from the run's start to its first no-pair "
         "tick, less one period (that tick comes after the last pair's grace and a fresh board "
-        "read); a tick's own parts: two clicks "
-        "of %s us each and the 10 ms pause between them, %s us"
+        "read); a pair's own parts: two clicks "
+        "of %s us each, 10 ms apart (at pace 1 on two ticks; a 10 ms sleep measures %s us)"
         % (fmt(win.get("click_us")), fmt(win.get("sleep10_us")))
         if "player_clear_ms" in win else na)
     add("background_clear_wine", win.get("background_clear_ms"), "ms", win.get("clear_ms"),
