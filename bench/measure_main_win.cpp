@@ -11,6 +11,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_boards.h"
@@ -364,6 +366,7 @@ struct ClearGame {
   int lostClicksPercent = 0;
   int seed = 1;
   bool background = false;  // in background mode (the same deal as the plain clear)
+  int frameMs = 0;          // the game's frame clock (--frame-ms); 0: shown at once
 };
 
 // The practice board that the player's order clears completely, at pace 1, on a game that
@@ -376,6 +379,7 @@ void MeasureFullClear(LanxiProgram& player, Results& r, const ClearGame& how) {
   if (how.lostClicksPercent > 0) {
     arguments.push_back("--lose-clicks=" + std::to_string(how.lostClicksPercent));
   }
+  if (how.frameMs > 0) arguments.push_back("--frame-ms=" + std::to_string(how.frameMs));
   const std::string& key = how.key;
   const int linkMs = how.linkMs;
   const std::unique_ptr<PracticeGame> g = StartGame(arguments, r);
@@ -454,12 +458,11 @@ void MeasureFullClear(LanxiProgram& player, Results& r, const ClearGame& how) {
     r.numbers[key + "_first_to_last_ms"] = lastPair - firstPair;
   }
   if (!won) r.Note("the practice board (" + key + ") was not cleared in time");
-  if (linkMs > 0 || how.lostClicksPercent > 0 || how.background) {
-    if (how.background) return;
+  if (!how.background && (linkMs > 0 || how.lostClicksPercent > 0)) {
     r.numbers[key + "_link_ms"] = linkMs;
     if (!follow.empty()) r.numbers[key + "_follow_ms"] = Median(follow);
-    return;
   }
+  if (key != "clear") return;
   if (started >= 0 && noPair >= 0) {
     // From the run's start to its last pair's tick: all but the no-pair tick's own period.
     r.numbers["player_clear_ms"] = noPair - started - r.numbers["timer_period_ms"];
@@ -613,19 +616,125 @@ void MeasureWatchLoop(WinOs& os, LanxiProgram& player, Results& r) {
   r.numbers["watch_probe_sees_ms"] = probed - static_cast<double>(won->t);
 }
 
+// Threads that keep the machine's cores busy while they live, as other programs would.
+class BusyLoops {
+ public:
+  explicit BusyLoops(int count) {
+    for (int i = 0; i < count; ++i)
+      threads_.emplace_back([this] {
+        volatile std::uint64_t n = 0;
+        while (!stop_.load(std::memory_order_relaxed)) n = n + 1;
+      });
+  }
+  ~BusyLoops() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+// The same clear `runs` times (with `busyLoops` busy threads beside it): each run's figures
+// under `key`_1.. and the slowest run's time under `key`_max_ms, its ratio's basis the pairs
+// of that run.
+void MeasureRepeatedClear(LanxiProgram& player, Results& r, ClearGame how, int runs,
+                          int busyLoops) {
+  const std::string key = how.key;
+  double slowest = -1, slowestPairs = 0;
+  int complete = 0;
+  for (int i = 1; i <= runs; ++i) {
+    how.key = key + "_" + std::to_string(i);
+    {
+      const BusyLoops busy(busyLoops);
+      MeasureFullClear(player, r, how);
+    }
+    const double ms = r.numbers[how.key + "_ms"];
+    complete += r.flags[how.key + "_complete"];
+    if (ms > slowest) {
+      slowest = ms;
+      slowestPairs = r.numbers[how.key + "_pairs"];
+    }
+    std::printf("  %s: %.0f ms, %.0f pairs\n", how.key.c_str(), ms, r.numbers[how.key + "_pairs"]);
+    std::fflush(stdout);
+  }
+  r.numbers[key + "_max_ms"] = slowest;
+  r.numbers[key + "_max_pairs"] = slowestPairs;
+  r.numbers[key + "_runs"] = runs;
+  r.numbers[key + "_busy_loops"] = busyLoops;
+  r.flags[key + "_complete"] = complete == runs;
+}
+
+// The full clears: the same deal four ways (no links, in background mode, links drawn 150 ms
+// while the game takes clicks, links that block clicks for 150 ms), another deal losing 5 %
+// of the clicks, the first deal behind a frame clock, and the plain clear repeated and beside
+// busy loops. The
+// game whose links block clicks comes last: the player keeps what it learnt of it for its
+// whole run.
+void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, int busyLoops,
+                   int busyRuns) {
+  for (const ClearGame& how :
+       {ClearGame{"clear"}, ClearGame{"background_clear", 0, false, 0, 1, true},
+        ClearGame{"drawn_clear", 150, true}, ClearGame{"lossy_clear", 0, false, 5, 15}}) {
+    if (how.background) ToggleBackgroundMode(player);
+    MeasureFullClear(player, r, how);
+    if (how.background) ToggleBackgroundMode(player);
+    std::printf("full clear (%s): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
+                how.key.c_str(), r.numbers[how.key + "_ms"], r.numbers[how.key + "_pairs"],
+                r.numbers[how.key + "_refused"], r.numbers[how.key + "_ignored"]);
+    std::fflush(stdout);
+  }
+  ClearGame framed{"frame_clear"};
+  framed.frameMs = frameMs;
+  r.numbers["frame_ms"] = frameMs;
+  MeasureFullClear(player, r, framed);
+  std::printf("full clear (frame_clear, %d ms frames): %.0f ms, %.0f pairs\n", frameMs,
+              r.numbers["frame_clear_ms"], r.numbers["frame_clear_pairs"]);
+  MeasureRepeatedClear(player, r, ClearGame{"repeat_clear"}, repeats, 0);
+  MeasureRepeatedClear(player, r, ClearGame{"busy_clear"}, busyRuns, busyLoops);
+  const ClearGame linked{"linked_clear", 150};
+  MeasureFullClear(player, r, linked);
+  std::printf("full clear (linked_clear): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
+              r.numbers["linked_clear_ms"], r.numbers["linked_clear_pairs"],
+              r.numbers["linked_clear_refused"], r.numbers["linked_clear_ignored"]);
+  std::fflush(stdout);
+}
+
 }  // namespace
 }  // namespace lanxi::bench
 
 int wmain(int argc, wchar_t** argv) {
   using namespace lanxi::bench;
   std::wstring out = L"windows.json";
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::wstring(argv[i]) == L"--out") out = argv[i + 1];
+  // The frame clock of the frame-clock clears, how often that clear is repeated, and how many
+  // busy loops run beside its runs under load; --clears-only: the full clears alone (for a
+  // baseline lanxi.exe beside this program).
+  int frameMs = 16, repeats = 5, busyLoops = 2, busyRuns = 3;
+  bool clearsOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring a = argv[i];
+    if (a == L"--clears-only") clearsOnly = true;
+    if (i + 1 >= argc) continue;
+    if (a == L"--out") out = argv[i + 1];
+    if (a == L"--frame-ms") frameMs = _wtoi(argv[i + 1]);
+    if (a == L"--repeats") repeats = std::max(1, _wtoi(argv[i + 1]));
+    if (a == L"--busy-loops") busyLoops = std::max(0, _wtoi(argv[i + 1]));
+    if (a == L"--busy-runs") busyRuns = std::max(1, _wtoi(argv[i + 1]));
+  }
 
   Results r;
   lanxi::WinOs os;
   MeasureTimerPeriod(r);
   std::printf("timer period %.2f ms\n", r.numbers["timer_period_ms"]);
+  if (clearsOnly) {
+    if (std::optional<LanxiProgram> player = StartPlayer(r)) {
+      // A run stopped by F4 stays stopped: the next game is cleared by the next F4 alone.
+      player->SetChecked("防止断链", false);
+      MeasureClears(*player, r, frameMs, repeats, busyLoops, busyRuns);
+    }
+    return r.Write(out) ? 0 : 1;
+  }
   MeasureTick(os, r);
   std::printf("no-pair tick %.0f us (%.0f without trims)\n", r.numbers["tick_us"],
               r.numbers["tick_no_trim_us"]);
@@ -637,22 +746,7 @@ int wmain(int argc, wchar_t** argv) {
     MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);
     std::fflush(stdout);
-    // The same deal four ways: no links, in background mode, links drawn 150 ms while the game
-    // takes clicks, links that block clicks for 150 ms; and another deal losing 5 % of the
-    // clicks. The game whose links block clicks comes last: the player keeps what it learnt of
-    // it for its whole run.
-    for (const ClearGame& how :
-         {ClearGame{"clear"}, ClearGame{"background_clear", 0, false, 0, 1, true},
-          ClearGame{"drawn_clear", 150, true}, ClearGame{"lossy_clear", 0, false, 5, 15},
-          ClearGame{"linked_clear", 150}}) {
-      if (how.background) ToggleBackgroundMode(*player);
-      MeasureFullClear(*player, r, how);
-      if (how.background) ToggleBackgroundMode(*player);
-      std::printf("full clear (%s): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
-                  how.key.c_str(), r.numbers[how.key + "_ms"], r.numbers[how.key + "_pairs"],
-                  r.numbers[how.key + "_refused"], r.numbers[how.key + "_ignored"]);
-      std::fflush(stdout);
-    }
+    MeasureClears(*player, r, frameMs, repeats, busyLoops, busyRuns);
     MeasureWatchLoop(os, *player, r);
     std::printf("watch loop: %.0f ms CPU in %.0f ms, reaction %.1f ms\n", r.numbers["watch_cpu_ms"],
                 r.numbers["watch_wall_ms"], r.numbers["watch_reaction_ms"]);

@@ -41,8 +41,8 @@ ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute
   return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
-ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second,
-                         ClickRoute route) {
+ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPos second,
+                            ClickRoute route) {
   DpiScope scope(os, game.Window());
   const ScreenRect rect = game.Rect();
   const std::array<ScreenPoint, 2> points = {TileClickPoint(rect, first),
@@ -51,7 +51,13 @@ ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos s
       block != ClickBlock::kNone) {
     return block;
   }
-  if (const ClickBlock block = ClickTile(os, game, first, route); block != ClickBlock::kNone)
+  return ClickTile(os, game, first, route);
+}
+
+ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second,
+                         ClickRoute route) {
+  if (const ClickBlock block = ClickFirstOfPair(os, game, first, second, route);
+      block != ClickBlock::kNone)
     return block;
   os.Sleep(10);  // a plain pause: no events are served in the middle of a tick
   return ClickTile(os, game, second, route);

@@ -18,6 +18,10 @@ ScreenPoint TileClickPoint(const ScreenRect& rect, CellPos position);
 // clicks go to the game's window; a click not wholly posted counts as kInputRejected.
 ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second,
                          ClickRoute route = ClickRoute::kSystemInput);
+// The first click of a pair whose second click comes later (ClickTile): both places are
+// checked first, as ClickTilePair does.
+ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPos second,
+                            ClickRoute route = ClickRoute::kSystemInput);
 // One checked click on a board place.
 ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position,
                      ClickRoute route = ClickRoute::kSystemInput);

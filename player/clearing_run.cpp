@@ -1,22 +1,14 @@
 #include "player/clearing_run.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/text_conversions.h"
-#include "board/board_capture.h"
-#include "board/cell_reads.h"
-#include "game/game_detection.h"
-#include "game/game_profile.h"
-#include "input/input_primitives.h"
 #include "input/tile_clicks.h"
-#include "os/dpi_scope.h"
 #include "player/clearing_tick.h"
 #include "player/click_block_captions.h"
 #include "player/pace_controls.h"
-#include "solver/link_tests.h"
 
 namespace lanxi {
 
@@ -25,103 +17,78 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
   return static_cast<std::int32_t>((state >> 16) & 0x7FFF);
 }
 
-void ClearingRun::TakeUpBackgroundMode() {
-  const bool on = state_.game.BackgroundMode();
-  if (on && !background_) postedAnswered_ = false;
-  background_ = on;
-}
-
-bool ClearingRun::CanReadPrinted() {
-  if (!state_.game.BackgroundMode()) return false;
-  Bitmap picture;
-  return PrintBoardPicture(os_, os_.FindTopLevelWindow(kGameWindowTitle), picture);
-}
-
-void ClearingRun::ReadBoardFromScreen() {
-  GameWindowState& game = state_.game;
-  if (background_ && !std::exchange(screenReadSaid_, true)) {
-    state_.controls.SetText(Control::状态条1, std::string(kStatusScreenRead));
-  }
-  CaptureBoard(os_, game, state_.captureBitmap, state_.grid);
-  DpiScope scope(os_, game.Window());  // the rectangle and the points in the game's pixels
-  ScreenRect read{0, 0, state_.captureBitmap.Width(), state_.captureBitmap.Height()};
-  if (game.Window() != 0) {
-    os_.GetWindowRect(game.Window(), &read);
-  } else {
-    // Read from the whole screen, the board is the game's only where the game's process
-    // shows; the process is looked up afresh, as the game may have started again since.
-    game.SetProcessId(FindProcessIdByName(os_, kGameProcessName));
-  }
-  AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, read));
-}
-
 void ClearingRun::ReadBoard() {
   ++state_.game.counts.boardReads;
-  TakeUpBackgroundMode();
-  readPrinted_ =
-      background_ && CapturePrintedBoard(os_, state_.game, state_.captureBitmap, state_.grid);
-  if (readPrinted_) {
-    AnalyseBoard(state_.captureBitmap, state_.grid);  // no window lies over a printed picture
-  } else {
-    ReadBoardFromScreen();
-  }
-  pending_.reset();
-  drawn_.clear();  // their cells have new samples now
+  if (pictures_.Read()) confirmation_.ForgetPostedAnswers();
+  confirmation_.Forget();  // their cells have new samples now
+  halfPair_.reset();
   boardFresh_ = true;
-  planState_ = PlanState::kNone;
-  if (state_.planBoards) RequestPlan();
-}
-
-void ClearingRun::RequestPlan() {
-  if (!planner_) planner_ = NewPlanThread();
-  planner_->Request(state_.grid);
-  planState_ = PlanState::kWaiting;
-  planAskedAtMs_ = NowMs();
-  plan_.clear();
-  planNext_ = 0;
+  if (state_.planBoards) {
+    plans_.Request(state_.grid, NowMs());
+  } else {
+    plans_.Drop();
+  }
 }
 
 bool ClearingRun::PlannedStep() {
-  if (planState_ == PlanState::kWaiting) {
-    if (std::optional<BoardPlan> plan = planner_->Take()) {
-      plan_ = std::move(plan->pairs);
-      planState_ = PlanState::kReady;
-    } else if (NowMs() - planAskedAtMs_ < planWaitMs_) {
-      return true;
-    } else {
-      planState_ = PlanState::kNone;  // too late: the first-pair order goes on
-    }
-  }
-  if (planState_ != PlanState::kReady || planNext_ >= plan_.size()) return false;
-  const TilePair pair = plan_[planNext_];
-  const BoardGrid& grid = state_.grid;
-  const std::int32_t kind = grid.At(pair.first).kind;
-  if (kind == 0 || grid.At(pair.second).kind != kind || !TestLink(grid, pair.first, pair.second)) {
-    // The model is not the board the plan was made for: plan the model as it is.
-    RequestPlan();
+  const PlanStep step = plans_.Next(state_.grid, NowMs());
+  if (step.kind == PlanStep::kNoPlan) return false;
+  if (step.kind == PlanStep::kWait) return true;
+  // A pair kept from the game stays next: a run that waits out a hidden window clicks it later.
+  const std::optional<ClickBlock> block = ClickPair(step.pair);
+  if (!block) return true;
+  if (*block != ClickBlock::kNone) {
+    OnBlocked(*block);
     return true;
   }
-  // A pair kept from the game stays next: a run that waits out a hidden window clicks it later.
-  if (Click(pair)) ++planNext_;
+  state_.grid.At(step.pair.first).kind = 0;  // the sample stays until the next analysis
+  state_.grid.At(step.pair.second).kind = 0;
+  plans_.Clicked();
   return true;
 }
 
-bool ClearingRun::Click(const TilePair& pair) {
-  if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second, Route());
+std::optional<ClickBlock> ClearingRun::ClickPair(const TilePair& pair, bool ahead) {
+  if (ahead && !confirmation_.MayClick(state_.grid, pair)) return std::nullopt;
+  GameWindowState& game = state_.game;
+  const ClickRoute route = pictures_.Route();
+  boardFresh_ = false;
+  if (state_.controls.Period(Control::时钟1) < kSplitPairBelowPeriodMs) {
+    const ClickBlock block = ClickFirstOfPair(os_, game, pair.first, pair.second, route);
+    if (block == ClickBlock::kNone) {
+      hiddenSinceMs_.reset();
+      halfPair_ = HalfPair{pair, os_.NowMicros()};
+    }
+    return block;
+  }
+  const ClickBlock block = ClickTilePair(os_, game, pair.first, pair.second, route);
+  if (block == ClickBlock::kNone) PairClicked(pair);
+  return block;
+}
+
+bool ClearingRun::FinishHalfPair(bool wait) {
+  if (!halfPair_) return true;
+  const std::int64_t dueInUs = halfPair_->firstAtUs + kBetweenClicksUs - os_.NowMicros();
+  if (dueInUs > (wait ? kBetweenClicksUs : kSecondClickWaitUs)) return false;
+  if (dueInUs > 0) os_.Sleep(static_cast<int>((dueInUs + 999) / 1000));
+  const TilePair pair = halfPair_->pair;
+  if (const ClickBlock block = ClickTile(os_, state_.game, pair.second, pictures_.Route());
       block != ClickBlock::kNone) {
-    OnBlocked(block);
+    if (wait) {
+      halfPair_.reset();  // F4: the board is read next, whatever the game shows
+    } else {
+      OnBlocked(block);  // a hidden window keeps the half pair for a later tick
+    }
     return false;
   }
-  state_.grid.At(pair.first).kind = 0;  // the sample stays until the next analysis
-  state_.grid.At(pair.second).kind = 0;
-  SetPending(pair);
+  halfPair_.reset();
+  PairClicked(pair);
   return true;
 }
 
-void ClearingRun::SetPending(const TilePair& pair) {
+void ClearingRun::PairClicked(const TilePair& pair) {
   hiddenSinceMs_.reset();
   ++state_.game.counts.pairs;
-  pending_ = PendingPair{pair, NowMs(), !drawn_.empty()};
+  confirmation_.Clicked(pair, NowMs(), pictures_.Posts());
   boardFresh_ = false;
 }
 
@@ -138,6 +105,8 @@ void ClearingRun::FollowGameRect() {
 
 void ClearingRun::Toggle(bool isHotkey) {
   ++state_.game.counts.f4Reads;
+  // No half pair is left behind: the game would pair its selected tile with the next click.
+  FinishHalfPair(true);
   ReadBoard();
   if (!isHotkey) return;
   if (state_.controls.Period(Control::时钟1) != 0) {
@@ -158,6 +127,7 @@ void ClearingRun::Start() {
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
+  confirmation_.NewRun();
   ++state_.game.counts.runs;
 }
 
@@ -197,18 +167,53 @@ void ClearingRun::StopForUser() {
   controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionUserTookOver));
-  pending_.reset();
-  drawn_.clear();
+  // The user's hand has the mouse: a half pair's second click is not made.
+  halfPair_.reset();
+  confirmation_.Forget();
+}
+
+bool ClearingRun::MayGoOn() {
+  const PairLooker look = [this](const TilePair& pair) { return pictures_.Look(pair); };
+  const Verdict verdict = confirmation_.Look(look, NowMs());
+  // Taken by a game that had fallen behind, after the read that put them back in the model.
+  for (const TilePair& pair : confirmation_.LateGone()) {
+    state_.grid.At(pair.first).kind = 0;
+    state_.grid.At(pair.second).kind = 0;
+  }
+  switch (verdict) {
+    case Verdict::kMayClick:
+    case Verdict::kUnwatched:
+      return true;
+    case Verdict::kHold:
+      return false;
+    case Verdict::kClickAgain: {
+      // The game that ignored it is ready for it now.
+      const TilePair pair = confirmation_.Ignored();
+      const std::optional<ClickBlock> block = ClickPair(pair, false);
+      if (block && *block != ClickBlock::kNone) OnBlocked(*block);
+      return false;
+    }
+    case Verdict::kReadAgain:
+      if (pictures_.Posts() && !confirmation_.PostedAnswered()) {
+        if (!ReadAgainUnlessPostsIgnored()) return false;
+      } else {
+        ReadBoard();
+        FollowGameRect();
+      }
+      return true;
+  }
+  return false;
 }
 
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
-  if (!PendingPairSettled()) return;
+  if (!FinishHalfPair()) return;
+  if (!MayGoOn()) return;
   // A model without a pair is read afresh next (before a no-pair report, or past the plan), or
-  // reported empty: not while a pair may still be drawn, a link over the board, the game not
-  // yet done with it (the automatic mode would set out to reshuffle).
-  if (!drawn_.empty() && !FindFirstPair(state_.grid).pair && !DrawnPairsGone()) return;
+  // reported empty: not while a pair may still be in flight or drawn, a link over the board,
+  // the game not yet done with it (the automatic mode would set out to reshuffle).
+  if (!confirmation_.Settled() && !FindFirstPair(state_.grid).pair) return;
   if (state_.planBoards) {
     if (PlannedStep()) return;
     // Past the plan with no pair left in the model: the board is read (and planned) afresh
@@ -228,38 +233,16 @@ void ClearingRun::Tick() {
     return true;
   };
   const auto runGoesOn = [this] { return state_.controls.Period(Control::时钟1) > 0; };
-  const TickOutcome outcome =
-      EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh, runGoesOn, Route());
-  if (outcome.blocked != ClickBlock::kNone) {
-    OnBlocked(outcome.blocked);
-    return;
-  }
-  if (outcome.clicked) SetPending(*outcome.clicked);
+  const PairClicker clicker = [this](const TilePair& pair) { return ClickPair(pair); };
+  const TickOutcome outcome = EliminationTick(state_.grid, state_.game, state_.controls, os_,
+                                              refresh, runGoesOn, pictures_.Route(), clicker);
+  if (outcome.blocked != ClickBlock::kNone) OnBlocked(outcome.blocked);
 }
 
 bool ClearingRun::ModelEmpty() const {
   for (const BoardCell& cell : state_.grid.cells)
     if (cell.kind != 0) return false;
   return true;
-}
-
-std::int64_t ClearingRun::GraceMs() const {
-  if (slowestAnswerMs_ < 0) return kFirstGraceMs;
-  return std::clamp(2 * slowestAnswerMs_, kMinGraceMs, kMaxGraceMs);
-}
-
-ClearingRun::PairLook ClearingRun::LookAtPair(const TilePair& pair) {
-  const WindowHandle window = state_.game.Window();
-  if (readPrinted_) {
-    Bitmap picture;  // one print for both cells; one that shows nothing reads as unreadable
-    PrintBoardPicture(os_, window, picture);
-    return {LookAtCell(picture, state_.grid, pair.first),
-            LookAtCell(picture, state_.grid, pair.second)};
-  }
-  if (!reader_) reader_ = os_.NewAreaReader();
-  DpiScope scope(os_, window);
-  return {LookAtCell(*reader_, window, state_.grid, pair.first),
-          LookAtCell(*reader_, window, state_.grid, pair.second)};
 }
 
 bool ClearingRun::ReadAgainUnlessPostsIgnored() {
@@ -276,97 +259,6 @@ bool ClearingRun::ReadAgainUnlessPostsIgnored() {
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionPostedIgnored));
   return false;
-}
-
-bool ClearingRun::PendingPairSettled() {
-  if (!pending_) return true;
-  // What the run waits for: the game's answer, or the pair gone from the screen.
-  const auto awaited = [this](const PairLook& look) {
-    return waitsForEmpty_ ? look.Gone() : look.Taken();
-  };
-  PairLook look = LookAtPair(pending_->pair);
-  // The picture follows the clicks within a few ms: looking again meanwhile saves a period.
-  while (!awaited(look) && !look.Unreadable() && NowMs() - pending_->clickedAtMs < kAnswerLookMs) {
-    os_.Sleep(1);
-    look = LookAtPair(pending_->pair);
-  }
-  // Nothing to watch without the window: the clicks go on from the model, as they always did.
-  if (look.Unreadable()) {
-    pending_.reset();
-    drawn_.clear();
-    return true;
-  }
-  const std::int64_t waited = NowMs() - pending_->clickedAtMs;
-  if (background_ &&
-      (look.first != CellLook::kAsAnalysed || look.second != CellLook::kAsAnalysed)) {
-    postedAnswered_ = true;  // the game takes posted clicks
-  }
-  if (look.Taken() && !pending_->answered) {
-    pending_->answered = true;
-    slowestAnswerMs_ = std::max(slowestAnswerMs_, waited);
-  }
-  const auto settle = [this](const PairLook& answer) {
-    if (!answer.Gone()) {
-      drawn_.push_back(*pending_);
-      if (drawn_.size() > 1) DrawnPairsGone(1);  // keeps the list short
-    }
-    pending_.reset();
-    return true;
-  };
-  if (awaited(look)) return settle(look);
-  if (look.Taken()) {
-    // Being drawn; the game took it, so no grace but the longest.
-    if (waited <= kMaxGraceMs) return false;
-  } else if (IgnoredWhileDrawn(waited)) {
-    waitsForEmpty_ = true;
-    drawn_.clear();
-    // The game that ignored it is ready for it now.
-    const TilePair pair = pending_->pair;
-    pending_.reset();
-    if (const ClickBlock block = ClickTilePair(os_, state_.game, pair.first, pair.second, Route());
-        block != ClickBlock::kNone) {
-      OnBlocked(block);
-      return false;
-    }
-    SetPending(pair);
-    return false;
-  } else if (waited <= GraceMs() || (pending_->clickedWhileDrawn && waited <= kMaxGraceMs)) {
-    return false;  // not taken yet (lag, or the pair before still drawn), or lost
-  }
-  if (!DrawnPairsGone()) return false;
-  if (background_ && !postedAnswered_) return ReadAgainUnlessPostsIgnored();
-  // A last look: a pair taken meanwhile would be read as tiles, its link drawn over them.
-  if (const PairLook last = LookAtPair(pending_->pair); awaited(last)) return settle(last);
-  ReadBoard();
-  FollowGameRect();
-  return true;
-}
-
-bool ClearingRun::IgnoredWhileDrawn(std::int64_t waited) {
-  if (waitsForEmpty_ || !pending_->clickedWhileDrawn || drawn_.empty()) return false;
-  // Not before its answer could show: the picture lags the game, and its input may lag the
-  // clicks by half the grace (at least the slowest answer seen) without being ignored.
-  if (waited < GraceMs() / 2) return false;
-  if (!LookAtPair(drawn_.back().pair).Gone()) return false;  // cannot tell yet
-  pending_->clickedWhileDrawn = false;  // judged once; from now on the grace alone
-  // Looked at after the pair before: a game paints in the order it handles things, so a pair it
-  // took before that one went shows by now.
-  const PairLook look = LookAtPair(pending_->pair);
-  return look.first == CellLook::kAsAnalysed && look.second == CellLook::kAsAnalysed;
-}
-
-bool ClearingRun::DrawnPairsGone(std::size_t atMost) {
-  std::size_t looked = 0;
-  while (!drawn_.empty() && looked++ < atMost) {
-    const PairLook look = LookAtPair(drawn_.front().pair);
-    if (!look.Gone() && !look.Unreadable()) break;
-    drawn_.erase(drawn_.begin());
-  }
-  // Whatever still shows so long after its clicks is not a link.
-  while (!drawn_.empty() && NowMs() - drawn_.front().clickedAtMs > kMaxGraceMs) {
-    drawn_.erase(drawn_.begin());
-  }
-  return drawn_.empty();
 }
 
 void ClearingRun::PeriodicRePress() {

@@ -24,7 +24,7 @@ void ReportNoPair(GameWindowState& game, ControlModel& controls) {
 
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
                             const BoardRefresh& refresh, const RunGoesOn& runGoesOn,
-                            ClickRoute route) {
+                            ClickRoute route, const PairClicker& clicker) {
   PairSearch search = FindFirstPair(grid);
   int blockedWalks = search.blockedWalks;
   // Only a board read afresh may say that no pair is left: the model runs ahead of a game
@@ -41,9 +41,11 @@ TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel
     if (!runGoesOn || runGoesOn()) ReportNoPair(game, controls);
     return {};
   }
-  const ClickBlock blocked =
-      ClickTilePair(os, game, search.pair->first, search.pair->second, route);
-  if (blocked != ClickBlock::kNone) return {std::nullopt, blocked};
+  const std::optional<ClickBlock> blocked =
+      clicker ? clicker(*search.pair)
+              : ClickTilePair(os, game, search.pair->first, search.pair->second, route);
+  if (!blocked) return {std::nullopt, ClickBlock::kNone, true};
+  if (*blocked != ClickBlock::kNone) return {std::nullopt, *blocked};
   grid.At(search.pair->first).kind = 0;  // the sample stays until the next analysis
   grid.At(search.pair->second).kind = 0;
   return {search.pair, ClickBlock::kNone};

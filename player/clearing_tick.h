@@ -21,16 +21,23 @@ using BoardRefresh = std::function<bool()>;
 // thread (the automatic mode at the end of a game), whose captions then stand.
 using RunGoesOn = std::function<bool()>;
 
+// Clicks the pair the tick found: the reason when its clicks would not reach the game, or none
+// when it holds the pair back for now (then the tick clicks nothing and the model stays).
+using PairClicker = std::function<std::optional<ClickBlock>(const TilePair&)>;
+
 struct TickOutcome {
   std::optional<TilePair> clicked;         // none: no pair, or its clicks were not made
   ClickBlock blocked = ClickBlock::kNone;  // why the pair found was not clicked
+  bool held = false;                       // the clicker held the pair back
 };
 
 // The pair it clicked (by the route given); none after a no-pair report, or with the reason
 // when the pair's clicks would not have reached the game (the board model is left as it was).
+// Without a clicker both clicks are made by ClickTilePair.
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
                             const BoardRefresh& refresh = nullptr,
                             const RunGoesOn& runGoesOn = nullptr,
-                            ClickRoute route = ClickRoute::kSystemInput);
+                            ClickRoute route = ClickRoute::kSystemInput,
+                            const PairClicker& clicker = nullptr);
 
 }  // namespace lanxi

@@ -133,6 +133,7 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
   if (options.linkTakesClicks) line.Bool("link_takes_clicks", true);
   if (options.lostClicksPercent > 0) line.Number("lost_clicks", options.lostClicksPercent);
   if (options.ignorePosted) line.Bool("ignore_posted", true);
+  if (options.frameMs > 0) line.Number("frame_ms", options.frameMs);
   return line.Done();
 }
 

@@ -26,6 +26,7 @@ constexpr wchar_t kClassName[] = L"LanxiPracticeGame";
 constexpr wchar_t kTitle[] = L"QQ游戏 - 连连看角色版";
 constexpr UINT_PTR kWonTimer = 1;
 constexpr UINT_PTR kLinkTimer = 2;
+constexpr UINT_PTR kFrameTimer = 3;
 
 // --- RAII for the handles this window owns ----------------------------------------------
 
@@ -151,6 +152,7 @@ class GameWindow {
                options.linkMs,
                options.lostClicksPercent,
                options.linkTakesClicks}),
+        shown_(game_),
         log_(options.logPath),
         canvas_(kWindowWidth, kWindowHeight) {}
 
@@ -169,6 +171,7 @@ class GameWindow {
                         kWindowWidth, kWindowHeight, nullptr, nullptr, wc.hInstance, this);
     if (!hwnd_) return false;
     if (options_.startInPlay) Apply(StartPlay(game_), NowMs());
+    shown_ = game_;
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
     return true;
@@ -268,6 +271,9 @@ class GameWindow {
     if (id == kLinkTimer) {
       KillTimer(hwnd_, kLinkTimer);
       Apply(Advance(game_, now), now);
+    } else if (id == kFrameTimer) {
+      KillTimer(hwnd_, kFrameTimer);
+      ShowFrame();
     } else if (id == kWonTimer) {
       KillTimer(hwnd_, kWonTimer);
       Apply(ReturnToReady(game_), now);
@@ -291,10 +297,33 @@ class GameWindow {
       const std::int64_t left = std::max<std::int64_t>(*ends - now, 1);
       SetTimer(hwnd_, kLinkTimer, static_cast<UINT>(left), nullptr);
     }
-    if (changed) {
-      InvalidateRect(hwnd_, nullptr, FALSE);
-      UpdateWindow(hwnd_);
+    if (changed) Show();
+  }
+
+  // --- the frame clock: the state shown only at the clock's next tick ---------------------
+
+  void Show() {
+    if (options_.frameMs <= 0) {
+      shown_ = game_;
+      Repaint();
+      return;
     }
+    if (framePending_) return;
+    framePending_ = true;
+    const std::int64_t now = NowMs();
+    const std::int64_t next = (now / options_.frameMs + 1) * options_.frameMs;
+    SetTimer(hwnd_, kFrameTimer, static_cast<UINT>(next - now), nullptr);
+  }
+
+  void ShowFrame() {
+    framePending_ = false;
+    shown_ = game_;
+    Repaint();
+  }
+
+  void Repaint() {
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    UpdateWindow(hwnd_);
   }
 
   HFONT Font(int size, bool bold) {
@@ -322,11 +351,11 @@ class GameWindow {
     MemoryDc memory(target);
     Selection selectDib(memory.get(), dib.get());
 
-    RenderScreen(game_, canvas_);
+    RenderScreen(shown_, canvas_);
     std::memcpy(bits, canvas_.pixels.data(), canvas_.pixels.size() * sizeof(std::uint32_t));
 
     SetBkMode(memory.get(), TRANSPARENT);
-    for (const Label& label : ScreenLabels(game_)) {
+    for (const Label& label : ScreenLabels(shown_)) {
       Selection selectFont(memory.get(), Font(label.size, label.bold));
       SetTextColor(memory.get(), ToColorRef(label.colour));
       RECT r{label.rect.x, label.rect.y, label.rect.x + label.rect.width,
@@ -338,7 +367,7 @@ class GameWindow {
     GdiFlush();
     // Text may have touched the probe images' pixels: put them back exactly.
     auto* pixels = static_cast<std::uint32_t*>(bits);
-    for (const ProbeStamp* stamp : ScreenStamps(game_)) {
+    for (const ProbeStamp* stamp : ScreenStamps(shown_)) {
       for (int y = 0; y < stamp->height; ++y) {
         for (int x = 0; x < stamp->width; ++x) {
           pixels[(stamp->at.y + y) * kWindowWidth + stamp->at.x + x] = stamp->At(x, y);
@@ -351,6 +380,8 @@ class GameWindow {
   HWND hwnd_ = nullptr;
   Options options_;
   Game game_;
+  Game shown_;  // the state the window shows: the game's, or its last frame's
+  bool framePending_ = false;
   LogFile log_;
   Canvas canvas_;
   std::map<std::pair<int, bool>, std::unique_ptr<GdiObject<HFONT>>> fonts_;

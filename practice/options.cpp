@@ -26,7 +26,7 @@ const char* const kUsage =
     "kyodaiRPG.exe [--layout=full|clearable|sparse|nopair] [--seed=N] [--start=ready|play]\n"
     "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]\n"
     "              [--link-ms=MS [--link-takes-clicks]] [--lose-clicks=PERCENT]\n"
-    "              [--ignore-posted]\n"
+    "              [--ignore-posted] [--frame-ms=MS]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
@@ -34,7 +34,9 @@ const char* const kUsage =
     "  --lose-clicks: that percentage (0..100) of clicks on the board is lost, the same ones\n"
     "                 for the same seed (default 0)\n"
     "  --ignore-posted: a click counts only where the real pointer is; one posted elsewhere is\n"
-    "                   ignored";
+    "                   ignored\n"
+    "  --frame-ms: the window shows the game's state only at the next tick of an MS ms clock,\n"
+    "              as a composited screen shows it at its refresh (default 0: at once)";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -70,6 +72,8 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
       ok = ParseNumber(value, &options.wonDelayMs) && options.wonDelayMs >= 0;
     } else if (name == "--link-ms") {
       ok = ParseNumber(value, &options.linkMs) && options.linkMs >= 0;
+    } else if (name == "--frame-ms") {
+      ok = ParseNumber(value, &options.frameMs) && options.frameMs >= 0 && options.frameMs <= 1000;
     } else if (name == "--lose-clicks") {
       ok = ParseNumber(value, &options.lostClicksPercent) && options.lostClicksPercent >= 0 &&
            options.lostClicksPercent <= 100;

@@ -25,6 +25,9 @@ struct Options {
   // A click counts only where the real pointer is, as in a game that reads the pointer rather
   // than its messages: a click posted elsewhere is ignored (reason "posted").
   bool ignorePosted = false;
+  // The window shows the game's state only at the ticks of a clock of this period (ms), as a
+  // composited screen shows it at its refresh; 0: at once.
+  int frameMs = 0;
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.

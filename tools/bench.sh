@@ -40,8 +40,22 @@ if [ -f ui/CMakeLists.txt ] && [ -f practice/CMakeLists.txt ] && [ -f os/CMakeLi
      cmake --build --preset bench-windows -j"$jobs" \
        --target lanxi kyodaiRPG lanxi_bench_win >>"$out/build-windows.log" 2>&1; then
     wbin=build/bench-windows/bin
-    timeout 600 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
-      --bin "$wbin" --out "$out/windows.json" || echo "the Windows measurements failed"
+    # The frame clock of the frame-clock clear, the repeats of the plain clear and the busy
+    # loops beside its runs under load.
+    clears=(--frame-ms 16 --repeats 5 --busy-loops 2 --busy-runs 3)
+    if [ -n "${LANXI_BASELINE_BIN:-}" ] && [ -f "$LANXI_BASELINE_BIN/lanxi.exe" ]; then
+      # The full clears of a baseline lanxi.exe in the same run, against this tree's practice
+      # game (it has the frame clock): the measuring program finds the programs beside it.
+      echo "== baseline lanxi.exe ($LANXI_BASELINE_BIN): the full clears"
+      bbin="$out/baseline-bin"
+      mkdir -p "$bbin"
+      cp "$wbin"/*.exe "$wbin"/*.dll "$bbin"/ 2>/dev/null || true
+      cp "$LANXI_BASELINE_BIN/lanxi.exe" "$bbin/lanxi.exe"
+      timeout 900 tools/with-display.sh wine "$bbin/lanxi_bench_win.exe" --clears-only \
+        "${clears[@]}" --out "$out/windows_baseline.json" || echo "the baseline measurements failed"
+    fi
+    timeout 900 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
+      --bin "$wbin" "${clears[@]}" --out "$out/windows.json" || echo "the Windows measurements failed"
   else
     tail -30 "$out/build-windows.log"
     echo "the Windows build failed: Windows figures not available"

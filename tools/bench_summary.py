@@ -162,17 +162,17 @@ def main():
     floor = None
     if win.get("clear_pairs") and win.get("timer_period_ms"):
         floor = win["clear_pairs"] * win["timer_period_ms"]
-    add("full_clear_wine", win.get("clear_ms"), "ms", floor, "<= 1.3x the floor", 1.3,
-        "%s pairs at pace 1, each seen taken by the game (both cells changed) before the next "
-        "(%s ms a pair); floor: pairs x the real period of a 1 ms timer (%s ms)"
+    add("full_clear_wine", win.get("clear_ms"), "ms", floor, "<= 1.15x the floor", 1.15,
+        "%s pairs at pace 1, clicked ahead of the game's answers (%s ms a pair); floor: pairs "
+        "x the real period of a 1 ms timer (%s ms)"
         % (win.get("clear_pairs"), fmt(win.get("clear_between_pairs_ms")),
            win.get("timer_period_ms")) if "clear_ms" in win else na,
         complete=win.get("clear_complete"))
     add("player_clear_wine", win.get("player_clear_ms"), "ms", floor, "report", None,
         "the same run as lanxi.exe itself paced it: from the run's start to its first no-pair "
         "tick, less one period (that tick comes after the last pair's grace and a fresh board "
-        "read); a tick's own parts: two clicks "
-        "of %s us each and the 10 ms pause between them, %s us"
+        "read); a pair's own parts: two clicks "
+        "of %s us each, 10 ms apart (at pace 1 on two ticks; a 10 ms sleep measures %s us)"
         % (fmt(win.get("click_us")), fmt(win.get("sleep10_us")))
         if "player_clear_ms" in win else na)
     add("background_clear_wine", win.get("background_clear_ms"), "ms", win.get("clear_ms"),
@@ -199,13 +199,58 @@ def main():
             win["linked_clear_ignored"])
         rows[-1]["met"] = rows[-1]["met"] and win["linked_clear_ignored"] <= 2
     add("drawn_clear_wine", win.get("drawn_clear_ms"), "ms", win.get("clear_ms"),
-        "<= 1.2x the same deal without links", 1.2,
+        "<= 1.1x the same deal without links", 1.1,
         "the same deal on a game that takes each pair at once and goes on taking clicks while "
         "it draws the pair and its link for %s ms (%s pairs, %s refused, %s clicks on emptied "
         "places); baseline: full_clear_wine"
         % (fmt(win.get("drawn_clear_link_ms")), fmt(win.get("drawn_clear_pairs")),
            fmt(win.get("drawn_clear_refused")), fmt(win.get("drawn_clear_no_tile")))
         if "drawn_clear_ms" in win else na, complete=win.get("drawn_clear_complete"))
+
+    def clear_floor(data, pairs_key):
+        if data.get(pairs_key) and data.get("timer_period_ms"):
+            return data[pairs_key] * data["timer_period_ms"]
+        return None
+
+    add("frame_clear_wine", win.get("frame_clear_ms"), "ms", clear_floor(win, "frame_clear_pairs"),
+        "<= 1.25x the floor", 1.25,
+        "the plain clear's deal on a game that shows its state only at the ticks of a %s ms "
+        "frame clock (%s pairs, %s refused, %s on emptied places); floor: pairs x the timer's "
+        "period" % (fmt(win.get("frame_ms")), fmt(win.get("frame_clear_pairs")),
+                    fmt(win.get("frame_clear_refused")), fmt(win.get("frame_clear_no_tile")))
+        if "frame_clear_ms" in win else na, complete=win.get("frame_clear_complete"))
+    add("repeat_clear_max_wine", win.get("repeat_clear_max_ms"), "ms",
+        clear_floor(win, "repeat_clear_max_pairs"), "<= 1.25x the floor", 1.25,
+        "the slowest of %s plain clears back to back; floor: its pairs x the timer's period"
+        % fmt(win.get("repeat_clear_runs")) if "repeat_clear_max_ms" in win else na,
+        complete=win.get("repeat_clear_complete"))
+    add("busy_clear_max_wine", win.get("busy_clear_max_ms"), "ms",
+        clear_floor(win, "busy_clear_max_pairs"), "<= 1.5x the floor", 1.5,
+        "the slowest of %s plain clears, each with %s busy loops beside it; floor: its pairs x "
+        "the timer's period" % (fmt(win.get("busy_clear_runs")), fmt(win.get("busy_clear_busy_loops")))
+        if "busy_clear_max_ms" in win else na, complete=win.get("busy_clear_complete"))
+    # The same clears by a baseline lanxi.exe in the same make bench (LANXI_BASELINE_BIN).
+    base = load(os.path.join(folder, "windows_baseline.json"))
+    if base:
+        for key, pairs_key in (("clear_ms", "clear_pairs"), ("frame_clear_ms", "frame_clear_pairs"),
+                               ("repeat_clear_max_ms", "repeat_clear_max_pairs"),
+                               ("busy_clear_max_ms", "busy_clear_max_pairs"),
+                               ("drawn_clear_ms", "clear_pairs")):
+            ref = base.get("clear_ms") if key == "drawn_clear_ms" else clear_floor(base, pairs_key)
+            add("baseline_" + key[:-3] + "_wine", base.get(key), "ms", ref, "report (before)",
+                None, "the baseline lanxi.exe on the same game in the same run; baseline column: "
+                + ("its own plain clear" if key == "drawn_clear_ms" else "its floor"))
+        lf = None
+        if base.get("linked_clear_pairs") and base.get("linked_clear_link_ms"):
+            lf = (base["linked_clear_pairs"] - 1) * base["linked_clear_link_ms"]
+        add("baseline_linked_clear_wine", base.get("linked_clear_first_to_last_ms"), "ms", lf,
+            "report (before)", None, "%s clicks ignored during a link"
+            % fmt(base.get("linked_clear_ignored")))
+        add("baseline_lossy_clear_wine", base.get("lossy_clear_ms"), "ms",
+            clear_floor(base, "clear_pairs"), "report (before)", None,
+            "%s lost, %s refused, %s on emptied places"
+            % (fmt(base.get("lossy_clear_lost")), fmt(base.get("lossy_clear_refused")),
+               fmt(base.get("lossy_clear_no_tile"))))
     lost = win.get("lossy_clear_lost")
     add("lossy_clear_wine", win.get("lossy_clear_ms"), "ms", floor, "cleared; refused and "
         "clicks on emptied places <= lost clicks", None,

@@ -212,6 +212,9 @@ struct Desk {
   // handled then, in order, before any link that ended meanwhile goes.
   std::int64_t stallFromMs = 0;
   std::int64_t stallMs = 0;
+  // The screen shows the game's picture only at the ticks of a clock of this period (ms), as a
+  // composited screen does at its refresh; 0: at once.
+  int frameMs = 0;
   int ignoredClicks = 0;                // while a link blocked clicks
   int noTileClicks = 0;                 // on a place without a tile (one emptied)
   int refusedPairs = 0;                 // a tile clicked while one of another kind was selected
@@ -263,9 +266,13 @@ struct Desk {
   }
 
   void FillCell(CellPos p, std::uint32_t colour) {
-    if (os.IsWindow(game))
-      os.Window(game).picture.Fill((p.column - 1) * 31 + 14, (p.row - 1) * 35 + 185, 26, 30,
-                                   colour);
+    auto fill = [this, p, colour, window = game] {
+      if (os.IsWindow(window))
+        os.Window(window).picture.Fill((p.column - 1) * 31 + 14, (p.row - 1) * 35 + 185, 26, 30,
+                                       colour);
+    };
+    if (frameMs <= 0) return fill();
+    clock.ScheduleAt((clock.NowMs() / frameMs + 1) * frameMs * 1000, fill);
   }
 
   void HandleClick(CellPos clicked) {
@@ -986,7 +993,17 @@ std::vector<std::pair<CellPos, CellPos>> FirstRowPairs() {
   return pairs;
 }
 
-TEST(ClearingRun, WaitsForEachPairToLeaveTheScreenBeforeClickingTheNext) {
+// Left-button presses so far, in ms.
+std::vector<std::int64_t> PressTimes(const Desk& d) {
+  std::vector<std::int64_t> pressMs;
+  for (const InputEvent& e : d.os.input)
+    if (e.kind == InputEvent::kButtons) pressMs.push_back(e.atMicros / 1000);
+  return pressMs;
+}
+
+// A game that takes a pair at once but shows it late: the second pair waits for the first one's
+// answer (the game is not known yet), the rest go without waiting, in the first-pair order.
+TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
   for (int delayMs : {0, 40, 150, 400}) {
     SCOPED_TRACE(delayMs);
     Desk d;
@@ -996,39 +1013,73 @@ TEST(ClearingRun, WaitsForEachPairToLeaveTheScreenBeforeClickingTheNext) {
     d.controls.SetChecked(Control::选择框2, false);
     d.window.SetInstantPace();
     d.PressF4();
-    d.clock.AdvanceMs(9 * (delayMs + 20) + 100);
-    // Every pair once, in the first-pair order, and no click while the last pair was on screen.
+    d.clock.AdvanceMs(9 * 20 + 3 * delayMs + 300);
     EXPECT_EQ(ClickedPairs(d), FirstRowPairs());
     EXPECT_EQ(d.os.snapshotCount, 1);  // F4's: every pair was seen going, so "1" needs no read
     EXPECT_EQ(d.controls.StatusCaption(), "1");
     EXPECT_GE(d.state->game.NoPairCount(), 1);
+    const std::vector<std::int64_t> pressMs = PressTimes(d);
+    ASSERT_EQ(pressMs.size(), 18u);
+    EXPECT_GE(pressMs[2], d.takenAtMs[0] + delayMs);  // the first answer was waited for
+    for (std::size_t i = 1; i < pressMs.size(); i += 2)
+      EXPECT_GE(pressMs[i] - pressMs[i - 1], 10) << "pair " << i / 2 + 1;
+    if (delayMs > 0) {
+      EXPECT_LT(pressMs[4], d.takenAtMs[1] + delayMs);  // pair 3 before pair 2's answer
+    }
   }
 }
 
-TEST(ClearingRun, APairTheGameNeverTookIsFoundOnAFreshBoardAfterTheGrace) {
+// At the fastest pace a pair's second click goes on a later tick: an F4 that stops the run in
+// between makes it first (10 ms after the first), so that no tile is left selected in the game.
+TEST(ClearingRun, AnF4BetweenAPairsTwoClicksMakesTheSecondFirst) {
   Desk d;
-  d.lostClicks = {3};  // the first click of the second pair
   d.AddGame(PairRows(1));
   d.window.OnCreated();
   d.controls.SetChecked(Control::选择框2, false);
   d.window.SetInstantPace();
   d.PressF4();
-  const std::int64_t start = d.clock.NowMs();
+  while (PressTimes(d).size() < 3) d.clock.AdvanceMs(1);  // pair 2's first click
+  d.PressF4();
+  const std::vector<std::int64_t> pressMs = PressTimes(d);
+  ASSERT_EQ(pressMs.size(), 4u);
+  EXPECT_GE(pressMs[3] - pressMs[2], 10);
+  EXPECT_EQ(d.takenAtMs.size(), 2u);
+  EXPECT_FALSE(d.selected);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStopped);
   d.clock.AdvanceMs(100);
-  // Pair 2 is still on screen: no further click during the grace.
-  EXPECT_EQ(ClickedPairs(d).size(), 2u);
-  // The first removal came at once, so the grace is the shortest.
-  d.clock.AdvanceMs(kMinGraceMs - 150);
-  EXPECT_EQ(ClickedPairs(d).size(), 2u);
-  EXPECT_EQ(d.os.snapshotCount, 1);
-  d.clock.AdvanceMs(1000);
-  EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and after the grace (the run went on)
-  // The tile left of pair 2 is clicked with its partner again, then the rest goes on.
-  auto want = FirstRowPairs();
-  want.insert(want.begin() + 2, want[1]);
-  EXPECT_EQ(ClickedPairs(d), want);
-  EXPECT_EQ(d.controls.StatusCaption(), "1");
-  EXPECT_LT(d.clock.NowMs() - start, 2000);
+  EXPECT_EQ(PressTimes(d).size(), 4u);
+}
+
+// A click of pair 4 is lost while the run clicks ahead on a game that takes pairs at once. The
+// game then pairs the click after the lost one differently: pair 4's other tile is selected and
+// pair 5's first click is refused (it selects that tile instead), so pair 5 is still taken.
+// The pairs in flight after pair 4 go on up to the bound; pair 4 outstays its grace, the rest
+// settle, the board is read again, and pair 4 is clicked once more.
+TEST(ClearingRun, ALostClickAmongThePairsInFlightCostsOneRefusedPairAndAFreshRead) {
+  for (const int lost : {7, 8}) {  // pair 4's first click, or its second
+    SCOPED_TRACE(lost);
+    Desk d;
+    d.lostClicks = {lost};
+    d.AddGame(PairRows(1));
+    d.window.OnCreated();
+    d.controls.SetChecked(Control::选择框2, false);
+    d.window.SetInstantPace();
+    d.PressF4();
+    d.clock.AdvanceMs(100);
+    // Pairs 4 to 9 in flight, pair 4 unanswered: nothing more to click, no read yet.
+    EXPECT_EQ(ClickedPairs(d), FirstRowPairs());
+    EXPECT_EQ(d.os.snapshotCount, 1);
+    EXPECT_EQ(d.refusedPairs, 1);
+    d.clock.AdvanceMs(kFirstGraceMs);
+    EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and after the grace
+    auto want = FirstRowPairs();
+    want.push_back(want[3]);
+    EXPECT_EQ(ClickedPairs(d), want);
+    EXPECT_TRUE(d.kinds.empty());
+    EXPECT_EQ(d.refusedPairs, 1);
+    EXPECT_EQ(d.noTileClicks, 0);
+    EXPECT_EQ(d.controls.StatusCaption(), "1");
+  }
 }
 
 // How a game answers a clicked pair.
@@ -1053,41 +1104,51 @@ bool RunToTheEnd(Desk& d, const std::vector<Tile>& tiles, int limitMs = 30000) {
 
 std::int64_t TakenOverMs(const Desk& d) { return d.takenAtMs.back() - d.takenAtMs.front(); }
 
-// Each way a game answers, with and without lost clicks: the run clears the board with no
-// refused pair and no click on an emptied place but after a lost click, and at the pace the
-// game allows: a game that takes clicks while it draws a link as fast as one without links,
-// a game whose links block clicks about a link a pair, two of its clicks ignored at most.
+// Each way a game answers, shown at once or at the ticks of a 16 ms frame clock, with and
+// without lost clicks: the run clears the board with no refused pair and no click on an emptied
+// place but after a lost click, and at the pace the game allows: a game that takes clicks while
+// it draws a link as fast as one without links, a game whose links block clicks about a link a
+// pair, two of its clicks ignored at most.
 TEST(ClearingRun, ClearsAtTheGamesOwnPaceHoweverItAnswersAPair) {
   const std::vector<Tile> tiles = PairRows(3);  // 27 pairs
-  std::int64_t instantMs = -1;
-  for (const std::set<int>& lost : {std::set<int>{}, std::set<int>{5, 20, 41}}) {
-    for (const Answer answer : {Answer::kInstant, Answer::kLinkTakesClicks, Answer::kLinkBlocks}) {
-      SCOPED_TRACE(testing::Message() << "answer " << static_cast<int>(answer) << ", "
-                                      << lost.size() << " clicks lost");
-      Desk d;
-      AnswerAs(d, answer);
-      d.lostClicks = lost;
-      ASSERT_TRUE(RunToTheEnd(d, tiles));
-      EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
-      EXPECT_EQ(d.takenAtMs.size(), 27u);
-      // "1" once the last pair has gone (the automatic mode would take it for a stuck board).
-      EXPECT_GE(d.clock.NowMs(), d.takenAtMs.back() + d.linkMs);
-      EXPECT_LE(d.refusedPairs, static_cast<int>(lost.size()));
-      EXPECT_LE(d.noTileClicks, static_cast<int>(lost.size()));
-      // Clicking again a pair whose click was lost, the game draws the link by the first click
-      // and ignores the second: where another game finds the place emptied.
-      EXPECT_LE(d.ignoredClicks,
-                answer == Answer::kLinkBlocks ? 2 + static_cast<int>(lost.size()) : 0);
-      if (!lost.empty()) continue;
-      EXPECT_EQ(d.refusedPairs + d.noTileClicks, 0);
-      EXPECT_EQ(ClickedPairs(d).size(), answer == Answer::kLinkBlocks ? 28u : 27u);
-      if (answer == Answer::kInstant) instantMs = TakenOverMs(d);
-      if (answer == Answer::kLinkTakesClicks) {
-        EXPECT_LE(TakenOverMs(d), instantMs * 12 / 10);
-      }
-      if (answer == Answer::kLinkBlocks) {
-        EXPECT_GE(TakenOverMs(d), 26 * 150);
-        EXPECT_LE(TakenOverMs(d), 26 * 150 * 12 / 10);
+  for (const int frameMs : {0, 16}) {
+    std::int64_t instantMs = -1;
+    for (const std::set<int>& lost : {std::set<int>{}, std::set<int>{5, 20, 41}}) {
+      for (const Answer answer :
+           {Answer::kInstant, Answer::kLinkTakesClicks, Answer::kLinkBlocks}) {
+        SCOPED_TRACE(testing::Message() << "answer " << static_cast<int>(answer) << ", "
+                                        << lost.size() << " clicks lost, frame " << frameMs);
+        Desk d;
+        AnswerAs(d, answer);
+        d.frameMs = frameMs;
+        d.lostClicks = lost;
+        ASSERT_TRUE(RunToTheEnd(d, tiles));
+        EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+        EXPECT_EQ(d.takenAtMs.size(), 27u);
+        // "1" once the last pair has gone (the automatic mode would take it for a stuck board).
+        EXPECT_GE(d.clock.NowMs(), d.takenAtMs.back() + d.linkMs);
+        EXPECT_LE(d.refusedPairs, static_cast<int>(lost.size()));
+        EXPECT_LE(d.noTileClicks, static_cast<int>(lost.size()));
+        // Clicking again a pair whose click was lost, the game draws the link by the first
+        // click and ignores the second: where another game finds the place emptied.
+        EXPECT_LE(d.ignoredClicks,
+                  answer == Answer::kLinkBlocks ? 2 + static_cast<int>(lost.size()) : 0);
+        if (!lost.empty()) continue;
+        EXPECT_EQ(d.refusedPairs + d.noTileClicks, 0);
+        EXPECT_EQ(ClickedPairs(d).size(), answer == Answer::kLinkBlocks ? 28u : 27u);
+        if (answer == Answer::kInstant) {
+          instantMs = TakenOverMs(d);
+          // Clicked ahead: about the timer's pace (a pair's two clicks 10 ms apart), whatever
+          // the frame clock.
+          EXPECT_LE(instantMs, 26 * 12);
+        }
+        if (answer == Answer::kLinkTakesClicks) {
+          EXPECT_LE(TakenOverMs(d), instantMs * 12 / 10);
+        }
+        if (answer == Answer::kLinkBlocks) {
+          EXPECT_GE(TakenOverMs(d), 26 * 150);
+          EXPECT_LE(TakenOverMs(d), 26 * (150 + 2 * frameMs) * 12 / 10);
+        }
       }
     }
   }
@@ -1325,7 +1386,7 @@ TEST(PlannedRun, WaitsForThePlanAtMostItsTimeThenGoesOnInTheFirstPairOrder) {
   d.PressF4();
   d.clock.AdvanceMs(kPlanWaitMs - 2);
   EXPECT_TRUE(ClickedPairs(d).empty());
-  d.clock.AdvanceMs(3);
+  d.clock.AdvanceMs(13);  // the pair's second click 10 ms after its first
   const ClickList firstPairs = FirstPairOrder(grid);
   ASSERT_FALSE(ClickedPairs(d).empty());
   EXPECT_EQ(ClickedPairs(d)[0], firstPairs[0]);
@@ -1345,10 +1406,14 @@ TEST(PlannedRun, ABoardThatDiffersFromThePlanIsPlannedAgain) {
     d.window.TogglePlanBoards();
     d.lostClicks = {3};
     RunDeal(d, grid);
-    // After the grace the board is read again and that board planned: still cleared.
+    // After the grace the board is read again and that board planned: still cleared. The
+    // read has the lost pair's tiles, and lacks those of the pairs clicked ahead meanwhile.
     EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
     ASSERT_GE(d.planning.requests.size(), 2u);
-    EXPECT_EQ(TilesLeft(d.planning.requests[1]), 206);
+    const TilePair lostPair = PlanBoard(grid).pairs[1];
+    EXPECT_NE(d.planning.requests[1].At(lostPair.first).kind, 0);
+    EXPECT_NE(d.planning.requests[1].At(lostPair.second).kind, 0);
+    EXPECT_LT(TilesLeft(d.planning.requests[1]), 206);
   }
   {
     SCOPED_TRACE("a plan that does not fit the model");
@@ -1586,13 +1651,15 @@ TEST(BackgroundMode, SwitchedOnDuringARunItTakesEffectAtTheNextReadOfTheBoard) {
   d.window.ToggleBackgroundMode();
   d.clock.AdvanceMs(60000);
 
-  // Pairs one and two through the system's input, from the board model read at the start; the
-  // rest posted after the read that the unanswered pair brought.
-  EXPECT_EQ(ButtonPoints(d.os).size(), 4u);
+  // Pairs one to three through the system's input, from the board model read at the start
+  // (the third clicked ahead while the second was unanswered; the game refused its first
+  // click, which met the second pair's selected tile, and took it with its second); the rest,
+  // and the second again, posted after the read that the unanswered pair brought.
+  EXPECT_EQ(ButtonPoints(d.os).size(), 6u);
   std::size_t lastSent = 0;
   for (std::size_t i = 0; i < d.os.input.size(); ++i)
     if (d.os.input[i].kind == InputEvent::kButtons) lastSent = i;
-  EXPECT_EQ(PostedPresses(d, lastSent).size(), 2u * 26);
+  EXPECT_EQ(PostedPresses(d, lastSent).size(), 2u * 25);
   EXPECT_TRUE(d.kinds.empty());
 }
 

@@ -119,6 +119,33 @@ TEST_F(PracticeAgainstPlayer, OneF4ClearsEveryPairInTheOrderOfThePlayersTick) {
   }
 }
 
+// A game whose window shows its state only at the ticks of a 16 ms frame clock, as a composited
+// screen shows it: the run clicks ahead of the answers it has not seen yet, in the player's
+// order, and no pair is refused and no place clicked after it was emptied.
+TEST_F(PracticeAgainstPlayer, OneF4ClearsAGameShownByAFrameClockInThePlayersOrder) {
+  Start("clearable", 11, {"--frame-ms=16"});
+  const std::vector<Pair> expected = PlayerTickOrder(dealt);
+  ASSERT_EQ(expected.size(), 104u);
+  ASSERT_TRUE(lanxi.SetInstantPace());
+
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(lanxi.CaptionBecomes("已经开始自动点击", kRunTimeoutMs));
+  ASSERT_TRUE(game->WaitForEvent("won", kRunTimeoutMs)) << PairsIn(game->Log()).size() << " pairs";
+  ASSERT_TRUE(lanxi.CaptionBecomes("1", kRunTimeoutMs));
+  const auto log = game->Log();
+  EXPECT_EQ(PairsIn(log), expected);
+  EXPECT_EQ(CountEvents(log, "refused"), 0);
+  EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  std::int64_t first = 0, last = 0;
+  for (const LogRecord& r : log) {
+    if (r.event != "pair") continue;
+    if (!first) first = r.t;
+    last = r.t;
+  }
+  std::printf("[ figures  ] 104 pairs behind a 16 ms frame clock in %.2f s (first to last)\n",
+              double(last - first) / 1000.0);
+}
+
 // A game that shows each linked pair for 150 ms before it goes and ignores clicks meanwhile:
 // once the game has ignored one pair's clicks, the run clicks it again and from then on
 // clicks the next pair only once the last one has left the screen, so no pair is refused, at

@@ -467,5 +467,19 @@ TEST(PracticeGame, CommandLine) {
   }
 }
 
+// The frame clock stands in for a composited screen: off unless asked for, within a second.
+TEST(PracticeGame, FrameClockOption) {
+  std::string error;
+  auto parse = [&](std::vector<std::string> args) { return ParseOptions(args, &error); };
+  EXPECT_EQ(parse({})->frameMs, 0);
+  const auto framed = parse({"--frame-ms=16"});
+  ASSERT_TRUE(framed) << error;
+  EXPECT_EQ(framed->frameMs, 16);
+  EXPECT_NE(FormatStart(*framed, {0, 0}, 1, 0).find("\"frame_ms\":16"), std::string::npos);
+  EXPECT_EQ(FormatStart(Options{}, {0, 0}, 1, 0).find("frame_ms"), std::string::npos);
+  for (const char* bad : {"--frame-ms=", "--frame-ms=-16", "--frame-ms=1001", "--frame-ms=x"})
+    EXPECT_FALSE(parse({bad})) << bad;
+}
+
 }  // namespace
 }  // namespace lanxi::practice

@@ -1,0 +1,52 @@
+// Where a clearing run gets its pictures of the game: the whole board at each read, and a
+// pair's two cells between reads. In background mode (taken up at each read) they come from
+// pictures the system prints of the game's window, or from the screen when those show nothing;
+// otherwise from the screen, the places another window covers left unknown.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "board/cell_reads.h"
+#include "input/click_guard.h"
+#include "os/os.h"
+#include "player/confirmation.h"
+#include "state/program_state.h"
+
+namespace lanxi {
+
+// Background mode: the printed picture showed nothing, so the board is read from the screen.
+inline constexpr std::string_view kStatusScreenRead = "后台截图无画面，改为读取屏幕";
+
+class BoardPictures {
+ public:
+  BoardPictures(ProgramState& state, Os& os) : state_(state), os_(os) {}
+
+  // Takes up background mode's setting, then captures and analyses the board into the grid;
+  // the rectangle is not followed here. True when background mode was newly taken up.
+  bool Read();
+  // The look of a pair's two cells, from the same kind of picture as the last read.
+  PairLook Look(const TilePair& pair);
+  // Whether the clicks are posted (background mode, as the last read took it up).
+  bool Posts() const { return background_; }
+  ClickRoute Route() const { return background_ ? ClickRoute::kPosted : ClickRoute::kSystemInput; }
+  // Whether a read of the board now would come from a printed picture: background mode is on
+  // and the game's window prints as more than one flat colour. Takes one print.
+  bool CanReadPrinted();
+  // The user switched background mode on: a read from the screen instead of a print is said
+  // again.
+  void BackgroundModeSwitchedOn() { screenReadSaid_ = false; }
+
+ private:
+  // The read without background mode's print: the places another window covers left unknown.
+  void ReadFromScreen();
+
+  ProgramState& state_;
+  Os& os_;
+  std::unique_ptr<AreaReader> reader_;  // made on first use, on the event-loop thread
+  bool background_ = false;
+  bool readPrinted_ = false;     // the last read came from a printed picture
+  bool screenReadSaid_ = false;  // the status bar said that the screen is read instead
+};
+
+}  // namespace lanxi

@@ -1,0 +1,135 @@
+// The confirmation of a clearing run: the pairs it clicked whose answers the game has not shown
+// yet (pairs in flight), the pairs the game took but still draws, what the run has learnt of
+// how the game answers, and the grace a pair gets. The run tells it which pair was clicked,
+// asks it what the game shows now (it looks at the pairs itself, through the run's reads), and
+// whether the next pair may go. It knows nothing of the window, the clicks or the board's
+// reads: a look at a pair is given to it as a function.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "board/board_grid.h"
+#include "board/cell_reads.h"
+#include "solver/pair_finder.h"
+
+namespace lanxi {
+
+// How long a clicked pair may show no answer of the game before the board is read again, in
+// ms: twice the slowest answer seen so far in this program run, within these bounds. A pair the
+// game has taken may stay drawn up to kMaxGraceMs.
+inline constexpr std::int64_t kMinGraceMs = 250;
+inline constexpr std::int64_t kMaxGraceMs = 2000;
+inline constexpr std::int64_t kFirstGraceMs = 500;
+
+// At most this many pairs go unanswered at once while the run clicks ahead. Under Wine a pair's
+// answer shows some 9 ms after its second click (30 ms under load); a 60 Hz composited screen
+// adds up to two frames: about 50 ms, five pairs at the timer's pace. Six keeps the pace
+// through that; more would only let a lost click mislead more pairs.
+inline constexpr std::size_t kMaxPairsInFlight = 6;
+
+// A pair's two cells as the game shows them now.
+struct PairLook {
+  CellLook first = CellLook::kAsAnalysed;
+  CellLook second = CellLook::kAsAnalysed;
+  bool Unreadable() const {
+    return first == CellLook::kUnreadable || second == CellLook::kUnreadable;
+  }
+  // Both differ from their samples: linked, selected or empty.
+  bool Taken() const { return first != CellLook::kAsAnalysed && second != CellLook::kAsAnalysed; }
+  bool Gone() const { return first == CellLook::kEmpty && second == CellLook::kEmpty; }
+  // Either differs: the game did something with the pair's clicks.
+  bool Touched() const { return first != CellLook::kAsAnalysed || second != CellLook::kAsAnalysed; }
+};
+
+using PairLooker = std::function<PairLook(const TilePair&)>;
+
+// What the run believes about the way the game answers a pair, learnt within the program run.
+enum class GameAnswers {
+  kUnknown,        // not seen yet: one pair unanswered at a time
+  kWithoutLinks,   // a taken pair goes at once: the run clicks ahead
+  kTakesClicks,    // it draws links and takes clicks meanwhile: the run clicks ahead
+  kIgnoresClicks,  // it ignores clicks while it draws a link: each pair waits for the empty place
+};
+
+// What the run does after a look.
+enum class Verdict {
+  kMayClick,    // the next pair may go (MayClick says whether this one)
+  kHold,        // nothing is clicked this tick
+  kClickAgain,  // the game ignored Ignored(): click it again (nothing else this tick)
+  kReadAgain,   // a pair outstayed its grace and the rest have settled: read the board afresh
+  kUnwatched,   // the pairs cannot be seen (no window): they are forgotten, the clicks go on
+};
+
+class Confirmation {
+ public:
+  // A run starts: what the game does is learnt again, unless it has shown that it ignores clicks
+  // while it draws (a lost click on such a game would look like a game that takes them).
+  void NewRun();
+  // The pair's clicks were made at nowMs.
+  void Clicked(const TilePair& pair, std::int64_t nowMs, bool posted = false);
+  // Looks at the pairs, oldest first, and says what the run may do now.
+  Verdict Look(const PairLooker& look, std::int64_t nowMs);
+  // Whether `next` may be clicked ahead of the pairs in flight: only when it links on the model
+  // with their tiles still in place, so that a pair the game lost cannot make it a refused one.
+  bool MayClick(BoardGrid& model, const TilePair& next) const;
+  // The pair the game ignored (after kClickAgain).
+  const TilePair& Ignored() const { return ignored_; }
+  // The board was read afresh (or the run stopped): nothing is in flight or drawn any longer.
+  // After kReadAgain, the pairs that outstayed are still watched: a game that fell behind may
+  // take them after that read, and the model must then lose them too (LateGone).
+  void Forget();
+  // The pairs that outstayed before the last read and that the game has shown gone since (by
+  // the last Look): the model still has them as tiles.
+  const std::vector<TilePair>& LateGone() const { return lateGone_; }
+  // No pair in flight and none drawn: a no-pair report or a fresh read may go.
+  bool Settled() const { return flights_.empty() && drawn_.empty(); }
+  // Looks at the drawn pairs only; true when none is left.
+  bool DrawnGone(const PairLooker& look, std::int64_t nowMs);
+  bool InFlight() const { return !flights_.empty(); }
+  // Whether a posted pair has shown an answer since the last ForgetPostedAnswers.
+  bool PostedAnswered() const { return postedAnswered_; }
+  void ForgetPostedAnswers() { postedAnswered_ = false; }
+
+  std::int64_t GraceMs() const;
+  GameAnswers Answers() const { return answers_; }
+  bool ClicksAhead() const {
+    return answers_ == GameAnswers::kWithoutLinks || answers_ == GameAnswers::kTakesClicks;
+  }
+
+ private:
+  struct Flight {
+    TilePair pair;
+    std::int64_t clickedAtMs = 0;
+    bool clickedWhileDrawn = false;  // a pair before was taken but still drawn
+    bool posted = false;
+  };
+  // The first look that shows the game took the pair; `timed`: looked at as soon as it could
+  // answer (the oldest in flight), so that the time it took is its answer's.
+  void Answered(const Flight& flight, const PairLook& look, std::int64_t nowMs, bool timed);
+  // Whether the oldest pair in flight waited longer than it may.
+  bool Outstayed(const Flight& flight, std::int64_t nowMs) const;
+  // Whether the oldest pair, clicked while the pair before was drawn, was ignored by the game.
+  bool IgnoredWhileDrawn(const Flight& flight, const PairLooker& look, std::int64_t nowMs);
+
+  std::deque<Flight> flights_;         // clicked, no answer seen yet; oldest first
+  std::deque<Flight> drawn_;           // taken, not yet seen leaving the screen; oldest first
+  std::int64_t slowestAnswerMs_ = -1;  // -1: none seen yet
+  GameAnswers answers_ = GameAnswers::kUnknown;
+  bool settling_ = false;  // a pair outstayed: nothing more goes until the board is read again
+  // After a read that an outstayed pair brought, one pair at a time until one is answered: a
+  // game that fell behind would otherwise get the same pairs again while it still has them.
+  bool cautious_ = false;
+  bool postedAnswered_ = false;
+  TilePair ignored_{};
+  // The outstayed pairs of a kReadAgain until the read, then watched for kMaxGraceMs.
+  std::vector<TilePair> outstayed_;
+  std::vector<TilePair> stale_;
+  std::int64_t staleSinceMs_ = 0;
+  bool readAgainSaid_ = false;
+  std::vector<TilePair> lateGone_;
+};
+
+}  // namespace lanxi

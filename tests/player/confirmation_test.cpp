@@ -1,0 +1,203 @@
+#include "player/confirmation.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace lanxi {
+namespace {
+
+// Pairs side by side on the first row: pair i at columns 2i-1 and 2i.
+TilePair RowPair(int i) { return {{2 * i - 1, 1}, {2 * i, 1}}; }
+
+// What the game shows of each pair, set by the test; a pair not set shows as analysed.
+struct Screen {
+  std::map<int, PairLook> shown;  // by the pair's first column
+  int looks = 0;
+  void Show(const TilePair& p, CellLook look) { shown[p.first.column] = {look, look}; }
+  PairLooker Looker() {
+    return [this](const TilePair& p) {
+      ++looks;
+      const auto it = shown.find(p.first.column);
+      return it == shown.end() ? PairLook{} : it->second;
+    };
+  }
+};
+
+constexpr CellLook kGone = CellLook::kEmpty;
+constexpr CellLook kDrawn = CellLook::kChanged;
+
+// Each kind of game is learnt from its first answers, and only games that take clicks at once
+// or while they draw are clicked ahead: up to the bound of pairs in flight.
+TEST(Confirmation, LearnsHowTheGameAnswersAndClicksAheadOnlyWhereItTakesTheClicks) {
+  struct Case {
+    const char* name;
+    CellLook firstAnswer;
+    bool secondTakenWhileDrawn;
+    GameAnswers learnt;
+  };
+  const Case cases[] = {
+      {"without links", kGone, false, GameAnswers::kWithoutLinks},
+      {"takes clicks while it draws", kDrawn, true, GameAnswers::kTakesClicks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Confirmation conf;
+    Screen screen;
+    const PairLooker look = screen.Looker();
+    std::int64_t now = 0;
+    conf.Clicked(RowPair(1), now);
+    // Unknown yet: nothing more goes while the first pair shows no answer.
+    EXPECT_EQ(conf.Look(look, now += 10), Verdict::kHold);
+    screen.Show(RowPair(1), c.firstAnswer);
+    EXPECT_EQ(conf.Look(look, now += 10), Verdict::kMayClick);
+    int next = 2;
+    if (c.secondTakenWhileDrawn) {
+      EXPECT_EQ(conf.Answers(), GameAnswers::kUnknown);
+      conf.Clicked(RowPair(next++), now);
+      EXPECT_EQ(conf.Look(look, now += 10), Verdict::kHold);  // one at a time until then
+      screen.Show(RowPair(2), kDrawn);
+      EXPECT_EQ(conf.Look(look, now += 10), Verdict::kMayClick);
+    }
+    EXPECT_EQ(conf.Answers(), c.learnt);
+    // From now on pairs go without their answers, up to the bound.
+    std::size_t inFlight = 0;
+    while (conf.Look(look, now += 10) == Verdict::kMayClick) {
+      conf.Clicked(RowPair(next++), now);
+      ++inFlight;
+      ASSERT_LE(inFlight, kMaxPairsInFlight);
+    }
+    EXPECT_EQ(inFlight, kMaxPairsInFlight);
+    // The answers arrive: the window opens again, and the looks stop at the first unanswered.
+    screen.Show(RowPair(next - static_cast<int>(inFlight)), kGone);
+    EXPECT_EQ(conf.Look(look, now += 1), Verdict::kMayClick);
+  }
+}
+
+// A game whose links block clicks: the pair clicked during the first link shows nothing once
+// that link has gone, so it is clicked again, and from then on each pair waits for the empty
+// place of the one before.
+TEST(Confirmation, AGameThatIgnoresClicksWhileItDrawsIsWaitedForFromThenOn) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(1), 0);
+  screen.Show(RowPair(1), kDrawn);
+  EXPECT_EQ(conf.Look(look, 10), Verdict::kMayClick);
+  conf.Clicked(RowPair(2), 10);  // ignored by the game
+  EXPECT_EQ(conf.Look(look, 100), Verdict::kHold);
+  screen.Show(RowPair(1), kGone);
+  // Not before half the grace: the game's input may lag that long.
+  EXPECT_EQ(conf.Look(look, 10 + conf.GraceMs() / 2 - 1), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, 10 + conf.GraceMs() / 2), Verdict::kClickAgain);
+  EXPECT_EQ(conf.Ignored(), RowPair(2));
+  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+  EXPECT_FALSE(conf.ClicksAhead());
+
+  conf.Clicked(RowPair(2), 300);
+  screen.Show(RowPair(2), kDrawn);
+  EXPECT_EQ(conf.Look(look, 310), Verdict::kHold);  // taken, but still drawn
+  screen.Show(RowPair(2), kGone);
+  EXPECT_EQ(conf.Look(look, 450), Verdict::kMayClick);
+  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+}
+
+// Pair 2 of five in flight is never answered (a lost click) while the pairs around it are:
+// once it outstays the grace nothing more goes; the pairs clicked after it are let settle,
+// and only then is the board to be read again.
+TEST(Confirmation, AnOutstayedPairInTheMiddleOfTheWindowStopsTheRunUntilTheRestSettle) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(1), 0);
+  screen.Show(RowPair(1), kGone);
+  ASSERT_EQ(conf.Look(look, 10), Verdict::kMayClick);
+  const std::int64_t grace = conf.GraceMs();
+  for (int i = 2; i <= 5; ++i) conf.Clicked(RowPair(i), 10 * i);
+  screen.Show(RowPair(3), kGone);  // later pairs answered, pair 2 not
+  EXPECT_EQ(conf.Look(look, 60), Verdict::kMayClick);
+  EXPECT_EQ(conf.Look(look, 20 + grace), Verdict::kMayClick);  // within its grace
+  // Pair 2 outstays: nothing more is clicked; pairs 4 and 5 have not answered yet.
+  EXPECT_EQ(conf.Look(look, 21 + grace), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, 22 + grace), Verdict::kHold);
+  screen.Show(RowPair(4), kGone);
+  screen.Show(RowPair(5), kDrawn);
+  EXPECT_EQ(conf.Look(look, 23 + grace), Verdict::kHold);  // pair 5 still drawn
+  screen.Show(RowPair(5), kGone);
+  EXPECT_EQ(conf.Look(look, 24 + grace), Verdict::kReadAgain);
+  conf.Forget();
+  EXPECT_TRUE(conf.Settled());
+
+  // Had pair 2 been taken late instead, the run would have gone on without a read.
+  Confirmation late;
+  late.Clicked(RowPair(1), 0);
+  Screen s2;
+  const PairLooker look2 = s2.Looker();
+  s2.Show(RowPair(1), kGone);
+  late.Look(look2, 10);
+  late.Clicked(RowPair(2), 10);
+  late.Clicked(RowPair(3), 20);
+  EXPECT_EQ(late.Look(look2, 11 + late.GraceMs()), Verdict::kHold);
+  s2.Show(RowPair(2), kGone);
+  s2.Show(RowPair(3), kGone);
+  EXPECT_EQ(late.Look(look2, 12 + late.GraceMs()), Verdict::kMayClick);
+  EXPECT_TRUE(late.Settled());
+}
+
+// A pair goes ahead only when it links with the unanswered pairs' tiles still in place: had
+// the game lost one of their clicks, its link would be refused.
+TEST(Confirmation, APairThatLinksOnlyThroughAPairInFlightIsHeld) {
+  // A full board but for a pair in flight (emptied in the model) between two tiles of kind 5,
+  // which link straight through its place only.
+  BoardGrid model;
+  for (int index = 1; index <= kCellCount; ++index) model.At(index).kind = 100 + index;
+  const TilePair inFlight{{5, 5}, {6, 5}};
+  model.At(inFlight.first).kind = model.At(inFlight.second).kind = 0;
+  model.At(CellPos{5, 4}).kind = model.At(CellPos{5, 6}).kind = 5;
+  model.At(CellPos{8, 7}).kind = model.At(CellPos{9, 7}).kind = 6;
+  Confirmation conf;
+  conf.Clicked(inFlight, 0);
+  EXPECT_FALSE(conf.MayClick(model, {{5, 4}, {5, 6}}));
+  EXPECT_TRUE(conf.MayClick(model, {{8, 7}, {9, 7}}));
+  EXPECT_EQ(model.At(inFlight.first).kind, 0);  // the model is as it was
+  EXPECT_EQ(model.At(inFlight.second).kind, 0);
+  conf.Forget();
+  EXPECT_TRUE(conf.MayClick(model, {{5, 4}, {5, 6}}));
+}
+
+// Each run learns again whether the game takes clicks at once or while it draws (the next game
+// may block clicks during its links), but a game that has ignored clicks is waited for for good.
+TEST(Confirmation, ARunLearnsTheGameAgainUnlessItHasIgnoredClicks) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(1), 0);
+  screen.Show(RowPair(1), kGone);
+  conf.Look(look, 10);
+  ASSERT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
+  conf.NewRun();
+  EXPECT_EQ(conf.Answers(), GameAnswers::kUnknown);
+
+  conf.Clicked(RowPair(2), 100);
+  screen.Show(RowPair(2), kDrawn);
+  conf.Look(look, 110);
+  conf.Clicked(RowPair(3), 110);
+  screen.Show(RowPair(2), kGone);
+  ASSERT_EQ(conf.Look(look, 110 + conf.GraceMs()), Verdict::kClickAgain);
+  conf.NewRun();
+  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+}
+
+TEST(Confirmation, PairsThatCannotBeSeenAreForgottenAndTheClicksGoOn) {
+  Confirmation conf;
+  conf.Clicked(RowPair(1), 0);
+  const PairLooker unreadable = [](const TilePair&) {
+    return PairLook{CellLook::kUnreadable, CellLook::kUnreadable};
+  };
+  EXPECT_EQ(conf.Look(unreadable, 5), Verdict::kUnwatched);
+  EXPECT_TRUE(conf.Settled());
+}
+
+}  // namespace
+}  // namespace lanxi
