@@ -11,7 +11,7 @@ namespace lanxi::e2e {
 namespace {
 const std::wstring kLanxiTitle = L"澜犀连连看";
 const std::wstring kNoticeTitle = L"2秒后阅读完毕自动消失";
-constexpr RECT kPaceBox{8, 37, 64, 56};  // 编辑框2
+constexpr RECT kPaceBox{8, 37, 64, 58};  // 编辑框2
 constexpr int kControlTimeoutMs = 5000;
 }  // namespace
 
