@@ -19,7 +19,7 @@ extern const std::string_view kChangeLog;
 inline constexpr std::string_view kClicksByMouseLabel =
     "ps：纯模拟点击无后台，如未出现无解的情况几本无敌！";
 inline constexpr std::string_view kClicksInBackgroundLabel =
-    "ps：后台模式已开：点击直接发给游戏窗口，鼠标仍归你用。";
+    "ps：后台模式已开，点击直接发给游戏窗口，鼠标仍归你用。";
 std::string_view ClickModeLabel(bool backgroundMode);
 
 // The options of the system menu that are on.

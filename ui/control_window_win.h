@@ -2,8 +2,11 @@
 // the control model and turn the user's actions into ControlWindow calls.
 #pragma once
 
-#include <commctrl.h>
+// <windows.h> comes before its companions.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include <array>
 #include <atomic>

@@ -331,7 +331,7 @@ TEST(LanxiProgram, AClickOnTheOptionsPanelOpensTheSystemMenuWithTheOptions) {
   EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(popup); }, 3000));
   const HWND label = Child(lanxi.window, L"Static", {6, 62, 144, 110});
   EXPECT_TRUE(WaitUntil(
-      [&] { return WindowText(label) == "ps：后台模式已开：点击直接发给游戏窗口，鼠标仍归你用。"; },
+      [&] { return WindowText(label) == "ps：后台模式已开，点击直接发给游戏窗口，鼠标仍归你用。"; },
       5000))
       << WindowText(label);
   lanxi.program->Kill();

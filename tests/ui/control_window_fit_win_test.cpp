@@ -173,11 +173,22 @@ TEST(ControlWindowFit, EveryVisibleTextFitsAtEachScalingAndWithEveryCombinationO
         ::SendMessageW(w.view.hwnd(), WM_SYSCOMMAND, kBackgroundModeCommand, 0);
       for (const char* autoPlay : {"开始", "停止"}) {
         w.state->controls.SetText(Control::按钮4, autoPlay);
-        for (const std::vector<std::string>& e : Misfits(w, dpi))
+        for (const std::string& e : Misfits(w, dpi))
           ADD_FAILURE() << "at " << dpi << " DPI, options " << options << ": " << e;
       }
     }
   }
+}
+
+TEST(ControlWindowFit, TheMeasureFindsTheLabelCutInItsFirstPlaceAndFont) {
+  ShownWindow w;
+  ASSERT_TRUE(w.view.Create(::GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE));
+  HWND label = w.view.control(Control::标签2);
+  HWND beside = w.view.control(Control::标签4);  // in the window's own font
+  ::SendMessageW(label, WM_SETFONT, ::SendMessageW(beside, WM_GETFONT, 0, 0), FALSE);
+  ::SetWindowPos(label, nullptr, 3, 133, 184, 48, SWP_NOZORDER | SWP_NOACTIVATE);
+  const std::string problem = Misfit(PlaceOf(Control::标签2), label, 96);
+  EXPECT_NE(problem.find("the label needs"), std::string::npos) << problem;
 }
 
 TEST(ControlWindowFit, TheStatusPanelAndTheLabelShowTheOptionsAsTheMenuSwitchesThem) {
