@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "player/control_model.h"
+#include "state/control_model.h"
 
 namespace lanxi {
 

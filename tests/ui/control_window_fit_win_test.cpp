@@ -16,7 +16,7 @@
 #include "os/event_loop_win.h"
 #include "os/os_win.h"
 #include "os/win_text.h"
-#include "player/shared_state.h"
+#include "state/shared_state.h"
 #include "ui/window_services_win.h"
 // After the services: they take MessageBox back from <windows.h>.
 #include "ui/control_window_win.h"
