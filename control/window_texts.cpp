@@ -36,10 +36,9 @@ std::string OptionsInForceText(const OptionsInForce& options) {
 }
 
 std::string StatusHintText(const OptionsInForce& options) {
-  std::string text(kStatusF4Hint);
   const std::string inForce = OptionsInForceText(options);
-  if (!inForce.empty()) text += "　" + inForce;
-  return text;
+  if (inForce.empty()) return std::string(kStatusF4Hint);
+  return std::string(kStatusF4HintShort) + "　" + inForce;
 }
 
 }  // namespace lanxi

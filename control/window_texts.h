@@ -33,8 +33,9 @@ struct OptionsInForce {
 std::string OptionsInForceText(const OptionsInForce& options);
 
 // The status bar's second panel when nothing else is to be said there: the F4 hint, and
-// beside it the options that are on.
+// beside it, in its short form, the options that are on (three of them still fit the panel).
 inline constexpr std::string_view kStatusF4Hint = "F4 开始 / 停止消除";
+inline constexpr std::string_view kStatusF4HintShort = "F4 开始/停止";
 std::string StatusHintText(const OptionsInForce& options);
 
 }  // namespace lanxi

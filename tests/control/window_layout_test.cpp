@@ -183,6 +183,9 @@ TEST(WindowLayout, TheStatusPanelsHoldTheNameAndTheHintWithEveryCombinationOfOpt
         EXPECT_LE(Wrap(hint, font, 1 << 20).widest, secondRoom) << dpi << " DPI: " << hint;
       }
     }
+    // Room for one more option of three characters beside the two.
+    const std::string three = StatusHintText({true, true}) + " · 只提示";
+    EXPECT_LE(Wrap(three, font, 1 << 20).widest, secondRoom) << dpi << " DPI: " << three;
   }
 }
 

@@ -15,9 +15,9 @@ TEST(WindowTexts, TheStatusHintNamesTheOptionsInForceBesideF4) {
   };
   const Case cases[] = {
       {{false, false}, "", "F4 开始 / 停止消除"},
-      {{true, false}, "整盘规划", "F4 开始 / 停止消除　整盘规划"},
-      {{false, true}, "后台模式", "F4 开始 / 停止消除　后台模式"},
-      {{true, true}, "整盘规划 · 后台模式", "F4 开始 / 停止消除　整盘规划 · 后台模式"},
+      {{true, false}, "整盘规划", "F4 开始/停止　整盘规划"},
+      {{false, true}, "后台模式", "F4 开始/停止　后台模式"},
+      {{true, true}, "整盘规划 · 后台模式", "F4 开始/停止　整盘规划 · 后台模式"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hint);

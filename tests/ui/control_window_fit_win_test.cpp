@@ -204,18 +204,18 @@ TEST(ControlWindowFit, TheStatusPanelAndTheLabelShowTheOptionsAsTheMenuSwitchesT
   EXPECT_EQ(panel(), "F4 开始 / 停止消除");
   EXPECT_EQ(label(), kClicksByMouseLabel);
   ::SendMessageW(w.view.hwnd(), WM_SYSCOMMAND, kBackgroundModeCommand, 0);
-  EXPECT_EQ(panel(), "F4 开始 / 停止消除　后台模式");
+  EXPECT_EQ(panel(), "F4 开始/停止　后台模式");
   EXPECT_EQ(label(), kClicksInBackgroundLabel);
   ::SendMessageW(w.view.hwnd(), WM_SYSCOMMAND, kPlanBoardsCommand, 0);
-  EXPECT_EQ(panel(), "F4 开始 / 停止消除　整盘规划 · 后台模式");
+  EXPECT_EQ(panel(), "F4 开始/停止　整盘规划 · 后台模式");
   ::SendMessageW(w.view.hwnd(), WM_SYSCOMMAND, kBackgroundModeCommand, 0);
-  EXPECT_EQ(panel(), "F4 开始 / 停止消除　整盘规划");
+  EXPECT_EQ(panel(), "F4 开始/停止　整盘规划");
   EXPECT_EQ(label(), kClicksByMouseLabel);
   // A message of the program takes the panel; once it is cleared the options are back.
   w.state->controls.SetText(Control::状态条1, "诊断信息无法保存");
   EXPECT_EQ(panel(), "诊断信息无法保存");
   w.state->controls.SetText(Control::状态条1, "");
-  EXPECT_EQ(panel(), "F4 开始 / 停止消除　整盘规划");
+  EXPECT_EQ(panel(), "F4 开始/停止　整盘规划");
 }
 
 }  // namespace
