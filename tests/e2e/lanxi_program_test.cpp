@@ -324,7 +324,8 @@ TEST(LanxiProgram, AClickOnTheOptionsPanelOpensTheSystemMenuWithTheOptions) {
   ::GetWindowThreadProcessId(popup, &owner);
   EXPECT_EQ(owner, lanxi.program->id());
   // The menu's last items are the program's: up twice from the end is 后台模式（不占用鼠标）,
-  // which the label under the pace then tells of.
+  // which the label under the pace then tells of. (Wine's menus are its process's own, so the
+  // test cannot read the menu's items from here: it counts on their order.)
   PressAndReleaseKey(VK_UP);
   PressAndReleaseKey(VK_UP);
   PressAndReleaseKey(VK_RETURN);
