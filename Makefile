@@ -35,7 +35,12 @@ test: test-native test-windows
 test-repeat: build-windows
 	tools/test-repeat.sh
 
-demo: build-windows
+# Only what the demo runs: lanxi.exe, the practice game and the demo's driver (`make test`
+# builds the rest of the same cross build). LANXI_LOGPIXELS=144: the demo on a display at 150 %.
+demo:
+	@tools/install-deps.sh demo
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j$(JOBS) --target lanxi kyodaiRPG practice_demo
 	tools/demo.sh
 
 bench: deps

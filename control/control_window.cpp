@@ -34,6 +34,10 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
       autoPlay_(os, state.game, state.controls, *this) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   state_.controls.SetClock([&os] { return os.NowMicros(); });
+  // What the window says of this version and of the way it clicks (a mode given at start-up
+  // is already in force).
+  state_.controls.SetText(Control::编辑框3, std::string(kChangeLog));
+  state_.controls.SetText(Control::透明标签1, std::string(ClickModeLabel(InBackgroundMode())));
   for (Control timer : kTimers) ApplyTimerPeriod(timer);
   // The worker starts games from its own thread; the window is moved on its own.
   autoPlay_.SetStepAside([this, alive = std::weak_ptr<int>(alive_)] {
@@ -96,6 +100,7 @@ bool ControlWindow::TogglePlanBoards() {
 bool ControlWindow::ToggleBackgroundMode() {
   const bool on = !InBackgroundMode();
   state_.game.SetBackgroundMode(on);
+  state_.controls.SetText(Control::透明标签1, std::string(ClickModeLabel(on)));
   if (on) run_.BackgroundModeSwitchedOn();
   if (!on && state_.controls.Text(Control::状态条1) == kStatusScreenRead) {
     state_.controls.SetText(Control::状态条1, "");

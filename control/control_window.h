@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "control/hotkey_forwarding.h"
+#include "control/window_texts.h"
 #include "diagnosis/diagnosis.h"
 #include "os/event_loop.h"
 #include "os/os.h"
@@ -136,9 +137,11 @@ class ControlWindow final : public OwnF4 {
   bool TogglePlanBoards();
   bool PlansBoards() const { return state_.planBoards; }
   // The system menu's 后台模式（不占用鼠标）; gives whether it is now on. A run takes it up at
-  // its next read of the board.
+  // its next read of the board; 透明标签1 says at once how the clicks are now made.
   bool ToggleBackgroundMode();
   bool InBackgroundMode() const { return state_.game.BackgroundMode(); }
+  // The system menu's options that are on, for the status bar.
+  OptionsInForce Options() const { return {PlansBoards(), InBackgroundMode()}; }
   // Real mouse input of the user (a move or a button, not this program's own): during a run,
   // or while the player would start one, the run stops and stays stopped until the user's F4.
   // Not in background mode, where the player never takes the mouse.

@@ -3,9 +3,14 @@
 set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in cmake make g++ libgtest-dev libgmock-dev googletest libbenchmark-dev valgrind zlib1g-dev \
-         g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine xvfb xauth \
-         fonts-wqy-microhei imagemagick python3 xdotool; do
+# `make demo` needs only the cross build of its three programs and Wine on Xvfb to run them;
+# everything else is for the native build, the tests and the benchmarks.
+demo=(cmake make googletest g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine xvfb xauth
+      fonts-wqy-microhei imagemagick)
+rest=(g++ libgtest-dev libgmock-dev libbenchmark-dev valgrind zlib1g-dev python3 xdotool)
+wanted=("${demo[@]}")
+[ "${1:-}" = demo ] || wanted+=("${rest[@]}")
+for p in "${wanted[@]}"; do
   have "$p" || need+=("$p")
 done
 # `make fuzz` also needs clang with its libFuzzer and sanitizer run times.

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "control/window_layout.h"
+#include "control/window_texts.h"
 #include "lanxi_version.h"
 #include "os/os_win.h"
 #include "os/win_text.h"
@@ -17,8 +19,6 @@ namespace lanxi {
 namespace {
 
 constexpr wchar_t kClassName[] = L"LanxiControlWindow";
-constexpr int kOuterWidth = 435;
-constexpr int kOuterHeight = 264;
 constexpr int kLeft = 50;
 constexpr int kTop = 50;
 // No WS_CLIPCHILDREN: the transparent labels show the window's own background through them.
@@ -40,46 +40,13 @@ constexpr UINT kSaveDiagnosisCommand = 0x0130;
 constexpr int kFirstControlId = 1000;
 int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
 
-enum class Kind { kTimer, kCheckBox, kSlider, kEdit, kButton, kLabel, kStatusBar };
+// The status bar's panel whose click opens the system menu: the one that names the options.
+constexpr int kOptionsPanel = 1;
 
-// The window's definition, in its own order (also the tab order). Places are client pixels
-// at 100 % scaling: left, top, width, height.
-struct ControlSpec {
-  Control control;
-  Kind kind;
-  int x, y, width, height;
-};
-
-constexpr ControlSpec kControls[] = {
-    {Control::时钟3, Kind::kTimer, 0, 0, 0, 0},
-    {Control::选择框3, Kind::kCheckBox, 152, 57, 96, 24},
-    {Control::滑块条1, Kind::kSlider, 1, 102, 176, 24},
-    {Control::编辑框3, Kind::kEdit, 264, 0, 160, 216},
-    {Control::按钮6, Kind::kButton, 13, 186, 224, 24},
-    {Control::选择框2, Kind::kCheckBox, 152, 32, 104, 24},
-    {Control::时钟2, Kind::kTimer, 0, 0, 0, 0},
-    {Control::透明标签2, Kind::kLabel, 191, 104, 64, 16},
-    {Control::状态条1, Kind::kStatusBar, 0, 206, 264, 20},
-    {Control::透明标签1, Kind::kLabel, 6, 62, 138, 48},
-    {Control::按钮5, Kind::kButton, 128, 280, 80, 32},
-    {Control::按钮4, Kind::kButton, 200, 155, 56, 24},
-    {Control::选择框1, Kind::kCheckBox, 152, 8, 104, 24},
-    {Control::按钮3, Kind::kButton, 200, 124, 56, 24},
-    {Control::标签2, Kind::kLabel, 3, 133, 184, 48},
-    {Control::编辑框1, Kind::kEdit, 8, 12, 56, 20},
-    {Control::标签4, Kind::kLabel, 66, 12, 82, 48},
-    {Control::编辑框2, Kind::kEdit, 8, 37, 56, 19},
-    {Control::时钟1, Kind::kTimer, 0, 0, 0, 0},
-    {Control::按钮7, Kind::kButton, 984, 888, 96, 32},
-    {Control::标签1, Kind::kLabel, 192, 288, 56, 32},
-    {Control::按钮2, Kind::kButton, 976, 840, 112, 40},
-    {Control::按钮1, Kind::kButton, 976, 792, 112, 40},
-};
-
-// The two static panels of the status bar, 150 and 300 pixels wide.
-constexpr int kStatusPanelRightEdges[] = {150, 450};
-constexpr const wchar_t* kStatusPanelTexts[] = {L"澜犀连连看 " LANXI_VERSION_SHORT_WTEXT,
-                                                L"F4 开始 / 停止消除"};
+const std::wstring& StatusNameText() {
+  static const std::wstring text = L"澜犀连连看 " LANXI_VERSION_SHORT_WTEXT;
+  return text;
+}
 
 bool IsPaceCharacter(wchar_t ch) { return ch < 32 || ch == L'-' || (ch >= L'0' && ch <= L'9'); }
 
@@ -118,8 +85,8 @@ bool ControlWindowView::Create(HINSTANCE instance, int showCommand) {
   if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   const std::wstring title = Widen(model_.StatusCaption());
-  ::CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, kLeft, kTop, kOuterWidth,
-                    kOuterHeight, nullptr, nullptr, instance, this);
+  ::CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, kLeft, kTop, kWindowOuterWidth,
+                    kWindowOuterHeight, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
   ::ShowWindow(hwnd_, showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
   ::UpdateWindow(hwnd_);
@@ -156,15 +123,24 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == kPlanBoardsCommand) {
         ShowMenuCheck(kPlanBoardsCommand, control_.TogglePlanBoards());
+        ApplyText(Control::状态条1);  // the options in force
         return 0;
       }
       if ((wParam & 0xFFF0) == kBackgroundModeCommand) {
         ShowMenuCheck(kBackgroundModeCommand, control_.ToggleBackgroundMode());
+        ApplyText(Control::状态条1);
         return 0;
       }
       if ((wParam & 0xFFF0) == kSaveDiagnosisCommand) {
         control_.SaveDiagnosis(LANXI_VERSION_TEXT);
         return 0;
+      }
+      break;
+    case WM_NOTIFY:
+      if (const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+          header->hwndFrom == control(Control::状态条1) && header->code == NM_CLICK) {
+        OnStatusBarClick(*reinterpret_cast<const NMMOUSE*>(lParam));
+        return TRUE;
       }
       break;
     case WM_HSCROLL:
@@ -203,6 +179,7 @@ bool ControlWindowView::OnCreate() {
   services_.SetControlWindow(hwnd_);
   dpi_ = DpiOfWindow(hwnd_);
   font_.Reset(CreateControlFont(dpi_));
+  smallFont_.Reset(CreateControlFont(dpi_, kControlFontPoints - 1));
   CreateControls();
   if (!control(Control::标签1)) return false;  // the hotkey could never be received
   Layout();
@@ -221,11 +198,25 @@ void ControlWindowView::AddMenuOptions() {
   const HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
   if (!menu) return;
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  ::AppendMenuW(menu, MF_STRING, kPlanBoardsCommand, L"整盘规划（减少重组）");
-  ::AppendMenuW(menu, MF_STRING, kBackgroundModeCommand, L"后台模式（不占用鼠标）");
+  ::AppendMenuW(menu, MF_STRING, kPlanBoardsCommand, Widen(kMenuPlanBoards).c_str());
+  ::AppendMenuW(menu, MF_STRING, kBackgroundModeCommand, Widen(kMenuBackgroundMode).c_str());
   ShowMenuCheck(kPlanBoardsCommand, control_.PlansBoards());
   ShowMenuCheck(kBackgroundModeCommand, control_.InBackgroundMode());
-  ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, L"保存诊断信息");
+  ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, Widen(kMenuSaveDiagnosis).c_str());
+}
+
+void ControlWindowView::OnStatusBarClick(const NMMOUSE& click) {
+  if (click.dwItemSpec != kOptionsPanel) return;
+  const HMENU menu = ::GetSystemMenu(hwnd_, FALSE);
+  if (!menu) return;
+  // The same menu as the title bar's, opened under the click; its choice goes the way the
+  // title bar's would, so the system's own items (move, close) work from here too.
+  POINT at = click.pt;
+  ::ClientToScreen(control(Control::状态条1), &at);
+  const UINT command = static_cast<UINT>(::TrackPopupMenuEx(
+      menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, at.x,
+      at.y, hwnd_, nullptr));
+  if (command != 0) ::SendMessageW(hwnd_, WM_SYSCOMMAND, command, MAKELPARAM(at.x, at.y));
 }
 
 void ControlWindowView::ShowMenuCheck(UINT command, bool on) {
@@ -234,22 +225,22 @@ void ControlWindowView::ShowMenuCheck(UINT command, bool on) {
 }
 
 void ControlWindowView::CreateControls() {
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlPlace& spec : ControlPlaces()) {
     const wchar_t* cls = nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
     switch (spec.kind) {
-      case Kind::kTimer:
+      case ControlKind::kTimer:
         continue;  // timers live in the event loop
-      case Kind::kCheckBox:
+      case ControlKind::kCheckBox:
         cls = L"BUTTON";
         style |= BS_CHECKBOX | WS_TABSTOP;  // the model, not the control, keeps the mark
         break;
-      case Kind::kSlider:
+      case ControlKind::kSlider:
         cls = TRACKBAR_CLASSW;
         style |= TBS_HORZ | TBS_NOTICKS | WS_TABSTOP;
         break;
-      case Kind::kEdit:
+      case ControlKind::kEdit:
         cls = L"EDIT";
         exStyle = WS_EX_CLIENTEDGE;
         if (spec.control == Control::编辑框3) {
@@ -260,16 +251,16 @@ void ControlWindowView::CreateControls() {
           style |= ES_AUTOHSCROLL | WS_TABSTOP;
         }
         break;
-      case Kind::kButton:
+      case ControlKind::kButton:
         cls = L"BUTTON";
         style |= BS_PUSHBUTTON | WS_TABSTOP;
         break;
-      case Kind::kLabel:
+      case ControlKind::kLabel:
         cls = L"STATIC";
         style |= SS_LEFT | SS_NOPREFIX;
         if (spec.control == Control::透明标签2) style |= SS_NOTIFY;  // takes its button press
         break;
-      case Kind::kStatusBar:
+      case ControlKind::kStatusBar:
         cls = STATUSCLASSNAMEW;
         style |= CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
         break;
@@ -279,7 +270,7 @@ void ControlWindowView::CreateControls() {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(spec.control))), instance_, nullptr);
     controls_[static_cast<int>(spec.control)] = child;
     if (!child) continue;
-    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec)), FALSE);
   }
 
   if (HWND slider = control(Control::滑块条1)) {
@@ -299,30 +290,27 @@ void ControlWindowView::CreateControls() {
     int edges[2];
     for (int i = 0; i < 2; ++i) edges[i] = ScaleForDpi(kStatusPanelRightEdges[i], dpi_);
     ::SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));  // before the texts
-    for (int i = 0; i < 2; ++i) {
-      ::SendMessageW(status, SB_SETTEXTW, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(kStatusPanelTexts[i]));
-    }
+    ::SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(StatusNameText().c_str()));
   }
 }
 
 // Places every control and sizes the window for the window's DPI (the design is at 96).
 void ControlWindowView::Layout() {
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlPlace& spec : ControlPlaces()) {
     HWND child = control(spec.control);
     if (!child) continue;
     ::SetWindowPos(child, nullptr, ScaleForDpi(spec.x, dpi_), ScaleForDpi(spec.y, dpi_),
                    ScaleForDpi(spec.width, dpi_), ScaleForDpi(spec.height, dpi_),
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec)), TRUE);
   }
   if (HWND status = control(Control::状态条1)) {
     int edges[2];
     for (int i = 0; i < 2; ++i) edges[i] = ScaleForDpi(kStatusPanelRightEdges[i], dpi_);
     ::SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
   }
-  const int width = ScaleForDpi(kOuterWidth, dpi_);
-  const int height = ScaleForDpi(kOuterHeight, dpi_);
+  const int width = ScaleForDpi(kWindowOuterWidth, dpi_);
+  const int height = ScaleForDpi(kWindowOuterHeight, dpi_);
   RECT r;
   ::GetWindowRect(hwnd_, &r);
   if (r.right - r.left != width || r.bottom - r.top != height) {
@@ -382,11 +370,12 @@ void ControlWindowView::Apply(Control c, Change what) {
 
 void ControlWindowView::ApplyText(Control c) {
   if (c == Control::状态条1) {
-    // The second panel: what the model says, else its own static text.
+    // The second panel: what the model says, else the F4 hint with the options in force.
     if (HWND status = control(c)) {
-      const std::wstring text = Widen(model_.Text(c));
-      ::SendMessageW(status, SB_SETTEXTW, 1,
-                     reinterpret_cast<LPARAM>(text.empty() ? kStatusPanelTexts[1] : text.c_str()));
+      std::string text = model_.Text(c);
+      if (text.empty()) text = StatusHintText(control_.Options());
+      ::SendMessageW(status, SB_SETTEXTW, kOptionsPanel,
+                     reinterpret_cast<LPARAM>(Widen(text).c_str()));
     }
     return;
   }
@@ -404,6 +393,10 @@ void ControlWindowView::ApplyText(Control c) {
     ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
     ::RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
+}
+
+HFONT ControlWindowView::FontFor(const ControlPlace& place) const {
+  return place.fontPoints < kControlFontPoints && smallFont_.get() ? smallFont_.get() : font_.get();
 }
 
 bool ControlWindowView::IsTransparentLabel(HWND child) const {
@@ -479,7 +472,9 @@ void ControlWindowView::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi > 0 ? dpi : kDesignDpi;
   // The old font is deleted only once every control has the new one (end of this scope).
   FontObject old = std::move(font_);
+  FontObject oldSmall = std::move(smallFont_);
   font_.Reset(CreateControlFont(dpi_));
+  smallFont_.Reset(CreateControlFont(dpi_, kControlFontPoints - 1));
   ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();

@@ -2,12 +2,17 @@
 // the control model and turn the user's actions into ControlWindow calls.
 #pragma once
 
+// <windows.h> comes before its companions.
+// clang-format off
 #include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 #include <array>
 #include <atomic>
 #include <functional>
 
+#include "control/window_layout.h"
 #include "os/win_handles.h"
 #include "state/control_model.h"
 #include "ui/window_services_win.h"
@@ -49,6 +54,10 @@ class ControlWindowView {
   // check marks, and its 保存诊断信息.
   void AddMenuOptions();
   void ShowMenuCheck(UINT command, bool on);
+  // A click on the status bar: the panel of the options opens the system menu there.
+  void OnStatusBarClick(const NMMOUSE& click);
+  // The font of the control's text: the window's, or the one a point smaller.
+  HFONT FontFor(const ControlPlace& place) const;
   void Layout();
   void ApplyAll();
   // Told of every model change on the thread that made it; applied here or posted here.
@@ -67,6 +76,7 @@ class ControlWindowView {
   DWORD threadId_ = 0;
   UINT dpi_ = 96;
   FontObject font_;
+  FontObject smallFont_;  // a point smaller, for a label whose text needs it
   std::array<HWND, kControlCount> controls_{};
   bool counted_ = false;   // among the program's open windows
   bool applying_ = false;  // program writes of 编辑框2 raise no EN_CHANGE into the handlers

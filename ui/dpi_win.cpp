@@ -76,11 +76,18 @@ bool FontInstalled(const wchar_t* face) {
 }
 }  // namespace
 
-HFONT CreateControlFont(UINT dpi) {
+HFONT CreateControlFont(UINT dpi, int points) {
   static const bool haveSimSun = FontInstalled(L"SimSun");
-  if (!haveSimSun) return CreateMessageFont(dpi);
+  if (!haveSimSun) {
+    HFONT message = CreateMessageFont(dpi);
+    LOGFONTW font{};
+    if (points == 9 || !message || !::GetObjectW(message, sizeof(font), &font)) return message;
+    ::DeleteObject(message);
+    font.lfHeight = ::MulDiv(font.lfHeight, points, 9);  // the message font is 9 points
+    return ::CreateFontIndirectW(&font);
+  }
   LOGFONTW font{};
-  font.lfHeight = -::MulDiv(9, static_cast<int>(dpi), 72);
+  font.lfHeight = -::MulDiv(points, static_cast<int>(dpi), 72);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = GB2312_CHARSET;
   font.lfQuality = CLEARTYPE_QUALITY;

@@ -13,8 +13,9 @@ inline int ScaleForDpi(int designPixels, UINT dpi) {
 }
 // The system's message-box font at this DPI (it shows Chinese on every language of Windows).
 HFONT CreateMessageFont(UINT dpi);
-// The control window's font: 9-point SimSun where it is installed (the layout's texts were
-// measured in it: four lines fit a 48-pixel label), else the message-box font.
-HFONT CreateControlFont(UINT dpi);
+// The control window's font: 9-point SimSun where it is installed, else the message-box font
+// (Microsoft YaHei UI 9 points on Chinese Windows). points: a smaller size for one control's
+// text, the message font shrunk in the same proportion.
+HFONT CreateControlFont(UINT dpi, int points = 9);
 
 }  // namespace lanxi

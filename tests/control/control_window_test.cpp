@@ -1588,6 +1588,37 @@ TEST(BackgroundMode, ClearsACoveredBoardWithPostedClicksWhileTheUserHasTheMouse)
   EXPECT_EQ(d.controls.Text(Control::状态条1), "");
 }
 
+TEST(BackgroundMode, TheClickModeLabelFollowsTheOptionAtOnce) {
+  Desk d;
+  std::vector<std::string> shown;  // 透明标签1 as the view is told of it
+  d.window.SetViewObserver([&](Control c, Change what) {
+    if (c == Control::透明标签1 && what == Change::kText)
+      shown.push_back(d.controls.Text(Control::透明标签1));
+  });
+  EXPECT_EQ(d.controls.Text(Control::透明标签1), kClicksByMouseLabel);
+  EXPECT_TRUE(d.window.ToggleBackgroundMode());
+  EXPECT_FALSE(d.window.ToggleBackgroundMode());
+  EXPECT_EQ(shown, (std::vector<std::string>{std::string(kClicksInBackgroundLabel),
+                                             std::string(kClicksByMouseLabel)}));
+  EXPECT_TRUE(d.window.TogglePlanBoards());
+  EXPECT_EQ(d.controls.Text(Control::透明标签1), kClicksByMouseLabel);  // only the mode counts
+  EXPECT_TRUE(d.window.Options().planBoards);
+  EXPECT_FALSE(d.window.Options().backgroundMode);
+}
+
+TEST(BackgroundMode, AModeGivenAtStartUpIsWhatTheLabelSaysFromTheStart) {
+  FakeClock clock;
+  FakeOs os{clock};
+  FakeEventLoop loop{clock};
+  FakeServices services{clock};
+  std::unique_ptr<ProgramState> state = InitSharedState();
+  state->game.SetBackgroundMode(true);  // lanxi.exe --background
+  ControlWindow window{*state, os, loop, services};
+  EXPECT_EQ(state->controls.Text(Control::透明标签1), kClicksInBackgroundLabel);
+  EXPECT_TRUE(window.Options().backgroundMode);
+  EXPECT_EQ(state->controls.Text(Control::编辑框3), kChangeLog);
+}
+
 TEST(BackgroundMode, APrintThatShowsNothingSendsTheReadsToTheScreenAndTheStatusBarSaysSoOnce) {
   Desk d;
   d.AddGame(PairRows(3));

@@ -37,22 +37,22 @@ struct Expected {
 const Expected kExpectedControls[] = {
     {L"Button", {152, 57, 248, 81}, "開啟隨機速度"},
     {TRACKBAR_CLASSW, {1, 102, 177, 126}, nullptr},
-    {L"Edit", {264, 0, 424, 216}, nullptr},
+    {L"Edit", {264, 0, 424, 206}, nullptr},
     {L"Button", {13, 186, 237, 210}, "点我查看消除时乱点如何100%解决"},
     {L"Button", {152, 32, 256, 56}, "防止断链"},
     {L"Static", {191, 104, 255, 120}, nullptr},  // "-1", then the period every 800 ms
-    {STATUSCLASSNAMEW, {0, 206, 264, 226}, nullptr},
+    {STATUSCLASSNAMEW, {0, 206, 424, 226}, nullptr},
     {L"Static", {6, 62, 144, 110}, "ps：纯模拟点击无后台，如未出现无解的情况几本无敌！"},
     {L"Button", {128, 280, 208, 312}, ""},
     {L"Button", {200, 155, 256, 179}, "开始"},
     {L"Button", {152, 8, 256, 32}, "消完后自动停止"},
     {L"Button", {200, 124, 256, 148}, "秒杀"},
     {L"Static",
-     {3, 133, 187, 181},
+     {3, 126, 187, 186},
      "F4开始消，（如果要修改速度，请先停止消。）\r\n速度过快可能消得不完全，重新再点F4即可。"},
-    {L"Edit", {8, 12, 64, 32}, "1"},
+    {L"Edit", {8, 12, 64, 33}, "1"},
     {L"Static", {66, 12, 148, 60}, "秒消一对。\r\n\r\n毫秒消一对。"},
-    {L"Edit", {8, 37, 64, 56}, "1000"},
+    {L"Edit", {8, 37, 64, 58}, "1000"},
     {L"Button", {984, 888, 1080, 920}, "测试"},
     {L"Static", {192, 288, 248, 320}, ""},
     {L"Button", {976, 840, 1088, 880}, "分析图块方阵"},
@@ -132,8 +132,8 @@ TEST(LanxiProgram, WindowControlsNoticeF4RunsPaceAndCleanExit) {
   const HWND stopWhenDone = Child(w, L"Button", {152, 8, 256, 32});
   const HWND slider = Child(w, TRACKBAR_CLASSW, {1, 102, 177, 126});
   const HWND instant = Child(w, L"Button", {200, 124, 256, 148});
-  const HWND seconds = Child(w, L"Edit", {8, 12, 64, 32});
-  const HWND pace = Child(w, L"Edit", {8, 37, 64, 56});
+  const HWND seconds = Child(w, L"Edit", {8, 12, 64, 33});
+  const HWND pace = Child(w, L"Edit", {8, 37, 64, 58});
   const HWND periodLabel = Child(w, L"Static", {191, 104, 255, 120});
   EXPECT_EQ(SendTo(randomPace, BM_GETCHECK), BST_UNCHECKED);
   EXPECT_EQ(SendTo(keepRunning, BM_GETCHECK), BST_CHECKED);
@@ -292,6 +292,50 @@ TEST(LanxiProgram, WarningBoxTestTimerAndAHelpWindowThatKeepsTheProgramAlive) {
   const std::optional<DWORD> exitCode = lanxi.program->WaitForExit(kProcessEndTimeoutMs);
   ASSERT_TRUE(exitCode.has_value());
   EXPECT_EQ(*exitCode, 0u);
+}
+
+TEST(LanxiProgram, AClickOnTheOptionsPanelOpensTheSystemMenuWithTheOptions) {
+  Running lanxi = StartLanxi();
+  ASSERT_NE(lanxi.window, nullptr);
+  const auto bar = FindChildAt(lanxi.window, STATUSCLASSNAMEW, {0, 206, 424, 226});
+  ASSERT_TRUE(bar.has_value());
+  auto openMenu = [&]() -> HWND {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+          found = FindWindowW(L"#32768", nullptr);
+          return found && ::IsWindowVisible(found);
+        },
+        3000);
+    return found && ::IsWindowVisible(found) ? found : nullptr;
+  };
+  // The first panel, the name, opens nothing.
+  POINT name{bar->place.left + 60, (bar->place.top + bar->place.bottom) / 2};
+  ::ClientToScreen(lanxi.window, &name);
+  ClickAt(name);
+  EXPECT_EQ(openMenu(), nullptr);
+
+  POINT options{bar->place.left + 220, (bar->place.top + bar->place.bottom) / 2};
+  ::ClientToScreen(lanxi.window, &options);
+  ClickAt(options);
+  const HWND popup = openMenu();
+  ASSERT_NE(popup, nullptr) << "no menu opened";
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(popup, &owner);
+  EXPECT_EQ(owner, lanxi.program->id());
+  // The menu's last items are the program's: up twice from the end is 后台模式（不占用鼠标）,
+  // which the label under the pace then tells of. (Wine's menus are its process's own, so the
+  // test cannot read the menu's items from here: it counts on their order.)
+  PressAndReleaseKey(VK_UP);
+  PressAndReleaseKey(VK_UP);
+  PressAndReleaseKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(popup); }, 3000));
+  const HWND label = Child(lanxi.window, L"Static", {6, 62, 144, 110});
+  EXPECT_TRUE(WaitUntil(
+      [&] { return WindowText(label) == "ps：后台模式已开，点击直接发给游戏窗口，鼠标仍归你用。"; },
+      5000))
+      << WindowText(label);
+  lanxi.program->Kill();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/e2e/support/lanxi_program.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "os/win_text.h"
@@ -11,8 +12,16 @@ namespace lanxi::e2e {
 namespace {
 const std::wstring kLanxiTitle = L"澜犀连连看";
 const std::wstring kNoticeTitle = L"2秒后阅读完毕自动消失";
-constexpr RECT kPaceBox{8, 37, 64, 56};  // 编辑框2
 constexpr int kControlTimeoutMs = 5000;
+
+// 编辑框2, the one edit box the user types into: found by that, as its place grows with the
+// display's scaling.
+std::optional<ChildControl> PaceBox(HWND window) {
+  for (const ChildControl& c : ChildControls(window)) {
+    if (c.className == L"Edit" && !(c.style & (ES_READONLY | ES_MULTILINE))) return c;
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 bool LanxiProgram::Start(int timeoutMs, const std::wstring& arguments) {
@@ -41,14 +50,14 @@ bool LanxiProgram::SetInstantPace() {
   ClickControl(Control("秒杀"));
   return WaitUntil(
       [&] {
-        const auto pace = FindChildAt(window, L"Edit", kPaceBox);
+        const auto pace = PaceBox(window);
         return pace && pace->text == "1";
       },
       kControlTimeoutMs);
 }
 
 bool LanxiProgram::SetPace(const std::string& milliseconds) {
-  const auto edit = FindChildAt(window, L"Edit", kPaceBox);
+  const auto edit = PaceBox(window);
   if (!edit) return false;
   const std::wstring text = Widen(milliseconds);
   SendTo(edit->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

@@ -1,0 +1,44 @@
+#include "control/window_texts.h"
+
+#include <utility>
+
+namespace lanxi {
+
+const std::string_view kChangeLog =
+    "更新日志：\r\n"
+    "1.0 按F4读取棋盘并按设定速度消除；\r\n"
+    "    自动模式：自动开局、消除、无解时重组；\r\n"
+    "    截图和点击都按游戏自己的像素，任何显示缩放下都对得上。\r\n"
+    "\r\n"
+    "选项在窗口左上角图标（或标题栏右键）的菜单里，点底部状态栏右边一格也能打开；"
+    "打开的选项写在状态栏里：\r\n"
+    "· 整盘规划（减少重组）：每读一次棋盘先算出能消完整盘的顺序再照着点，少一些重组；\r\n"
+    "· 后台模式（不占用鼠标）：点击直接发给游戏窗口，鼠标仍归你用；\r\n"
+    "· 保存诊断信息：在桌面写下诊断文件夹并打开，出了问题发给我们。";
+
+std::string_view ClickModeLabel(bool backgroundMode) {
+  return backgroundMode ? kClicksInBackgroundLabel : kClicksByMouseLabel;
+}
+
+std::string OptionsInForceText(const OptionsInForce& options) {
+  // One line per option, in the menu's order.
+  const std::pair<bool, std::string_view> named[] = {
+      {options.planBoards, "整盘规划"},
+      {options.backgroundMode, "后台模式"},
+  };
+  std::string text;
+  for (const auto& [on, name] : named) {
+    if (!on) continue;
+    if (!text.empty()) text += " · ";
+    text += name;
+  }
+  return text;
+}
+
+std::string StatusHintText(const OptionsInForce& options) {
+  const std::string inForce = OptionsInForceText(options);
+  if (inForce.empty()) return std::string(kStatusF4Hint);
+  return std::string(kStatusF4HintShort) + "　" + inForce;
+}
+
+}  // namespace lanxi
