@@ -20,13 +20,24 @@ bool ParsePosition(std::string_view text, Point* out) {
          ParseNumber(text.substr(comma + 1), &out->y);
 }
 
+// The slow reshuffle's options; false when the name is not one of them.
+bool ParseReshuffleOption(std::string_view name, std::string_view value, Options* options,
+                          bool* ok) {
+  int* target = name == "--confirm-delay-ms" ? &options->confirmDelayMs
+                : name == "--reshuffle-ms"   ? &options->reshuffleMs
+                                             : nullptr;
+  if (!target) return false;
+  *ok = ParseNumber(value, target) && *target >= 0;
+  return true;
+}
+
 }  // namespace
 
 const char* const kUsage =
     "kyodaiRPG.exe [--layout=full|clearable|sparse|nopair] [--seed=N] [--start=ready|play]\n"
     "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]\n"
     "              [--link-ms=MS [--link-takes-clicks]] [--lose-clicks=PERCENT]\n"
-    "              [--ignore-posted]\n"
+    "              [--ignore-posted] [--confirm-delay-ms=MS] [--reshuffle-ms=MS]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
@@ -34,7 +45,11 @@ const char* const kUsage =
     "  --lose-clicks: that percentage (0..100) of clicks on the board is lost, the same ones\n"
     "                 for the same seed (default 0)\n"
     "  --ignore-posted: a click counts only where the real pointer is; one posted elsewhere is\n"
-    "                   ignored";
+    "                   ignored\n"
+    "  --confirm-delay-ms: the reshuffle's confirmation shows MS ms after the reshuffle control\n"
+    "             is clicked; clicks meanwhile are ignored (default 0: at once)\n"
+    "  --reshuffle-ms: the reshuffled tiles move about for MS ms before they stand; clicks\n"
+    "             meanwhile are ignored (default 0: they stand at once)";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -73,6 +88,7 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
     } else if (name == "--lose-clicks") {
       ok = ParseNumber(value, &options.lostClicksPercent) && options.lostClicksPercent >= 0 &&
            options.lostClicksPercent <= 100;
+    } else if (ParseReshuffleOption(name, value, &options, &ok)) {
     } else {
       ok = false;
     }

@@ -25,6 +25,8 @@ struct Options {
   // A click counts only where the real pointer is, as in a game that reads the pointer rather
   // than its messages: a click posted elsewhere is ignored (reason "posted").
   bool ignorePosted = false;
+  int confirmDelayMs = 0;  // the reshuffle's confirmation shows this long after it is asked for
+  int reshuffleMs = 0;     // the reshuffled tiles move about this long before they stand
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.
