@@ -40,8 +40,13 @@ if [ -f ui/CMakeLists.txt ] && [ -f practice/CMakeLists.txt ] && [ -f os/CMakeLi
      cmake --build --preset bench-windows -j"$jobs" \
        --target lanxi kyodaiRPG lanxi_bench_win >>"$out/build-windows.log" 2>&1; then
     wbin=build/bench-windows/bin
-    timeout 600 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
-      --bin "$wbin" --out "$out/windows.json" || echo "the Windows measurements failed"
+    # The reshuffle figures run the baseline build's lanxi.exe beside this one's.
+    baseline=${LANXI_BASELINE_BIN:-/work/baseline/build/windows/bin}
+    baseline_args=()
+    [ -f "$baseline/lanxi.exe" ] && baseline_args=(--baseline-lanxi "Z:$(cd "$baseline" && pwd)/lanxi.exe")
+    timeout 1200 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
+      --bin "$wbin" --out "$out/windows.json" "${baseline_args[@]}" ||
+      echo "the Windows measurements failed"
   else
     tail -30 "$out/build-windows.log"
     echo "the Windows build failed: Windows figures not available"
