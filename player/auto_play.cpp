@@ -117,7 +117,8 @@ class AutoPlayer {
 
   // False when the worker is to end at once.
   bool Reshuffle() {
-    return ReshuffleStuckBoard(os_, game_, controls_, ownF4_, probes_) != ReshuffleEnd::kEnding;
+    return ReshuffleStuckBoard(os_, game_, controls_, ownF4_, probes_, reshuffleReads_) !=
+           ReshuffleEnd::kEnding;
   }
 
   // Stops the clearing timer as an F4 stop would leave the controls, so that they are free
@@ -137,6 +138,7 @@ class AutoPlayer {
   ControlModel& controls_;
   OwnF4& ownF4_;
   ScreenProbes probes_;
+  ReshuffleReads reshuffleReads_;
   std::function<void()> stepAside_;
 };
 

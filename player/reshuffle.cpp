@@ -19,9 +19,9 @@ namespace {
 
 // Whether a read of the board as it stands now finds a pair; the cells another window covers
 // count as unknown, as in a run's own read.
-bool BoardHasPair(Os& os, GameWindowState& game) {
-  Bitmap picture;
-  BoardGrid grid;
+bool BoardHasPair(Os& os, GameWindowState& game, ReshuffleReads& reads) {
+  Bitmap& picture = reads.picture;
+  BoardGrid& grid = reads.grid;
   if (game.BackgroundMode() && CapturePrintedBoard(os, game, picture, grid)) {
     AnalyseBoard(picture, grid);
   } else {
@@ -36,11 +36,21 @@ bool BoardHasPair(Os& os, GameWindowState& game) {
   return FindFirstPair(grid).pair.has_value();
 }
 
+// What a look showed, in a few bytes: only equality matters, and a look at the whole board is
+// large. 0: nothing could be read.
+std::uint64_t Fingerprint(const Bytes& look) {
+  if (look.empty()) return 0;
+  std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
+  for (const std::uint8_t b : look) h = (h ^ b) * 0x100000001B3ull;
+  return h | 1;  // never 0
+}
+
 class Reshuffler {
  public:
   Reshuffler(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4,
-             ScreenProbes& probes)
-      : os_(os),
+             ScreenProbes& probes, ReshuffleReads& reads)
+      : reads_(reads),
+        os_(os),
         game_(game),
         controls_(controls),
         ownF4_(ownF4),
@@ -57,14 +67,14 @@ class Reshuffler {
     // Two ticks without a pair can come from a board the game has not caught up with yet: its
     // last pairs still queued, the game won meanwhile. Then there is nothing to reshuffle.
     if (!probes_.InProgressScreen(window_, printed_)) return ReshuffleEnd::kLeftPlay;
-    if (BoardHasPair(os_, game_)) return StartRun(ReshuffleEnd::kPairLeft);
+    if (BoardHasPair(os_, game_, reads_)) return StartRun(ReshuffleEnd::kPairLeft);
     if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
     controls_.SetStatusCaption("2");
 
     const std::optional<ProbeRegion> place = ClientRegionInWindow(os_, window_, kConfirmationPlace);
     if (!place) return Blocked(ClickBlock::kGameNotFound);
-    const Bytes boardBefore = probes_.Look(window_, kBoardRegion, printed_);
-    const Bytes placeBefore = probes_.Look(window_, *place, printed_);
+    const std::uint64_t boardBefore = LookAt(kBoardRegion);
+    const std::uint64_t placeBefore = LookAt(*place);
     bool confirmation = false;
     // A confirmation that does not come is taken for one lost click.
     for (int attempt = 0; attempt < 2 && !confirmation; ++attempt) {
@@ -78,8 +88,8 @@ class Reshuffler {
     }
     if (!confirmation) return Stop(kCaptionNoConfirmation, ReshuffleEnd::kNoConfirmation);
     controls_.SetStatusCaption("3");
-    const Bytes boardAsked = probes_.Look(window_, kBoardRegion, printed_);
-    const Bytes placeAsked = probes_.Look(window_, *place, printed_);
+    const std::uint64_t boardAsked = LookAt(kBoardRegion);
+    const std::uint64_t placeAsked = LookAt(*place);
     if (const ClickBlock block = ClickReshuffleConfirmation(os_, window_, route_);
         block != ClickBlock::kNone) {
       return Blocked(block);
@@ -87,7 +97,7 @@ class Reshuffler {
     if (!WaitForStillBoard(boardBefore, boardAsked)) {
       if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
       // The question still stands: a run now would click tiles under it.
-      if (probes_.Look(window_, *place, printed_) == placeAsked) {
+      if (LookAt(*place) == placeAsked) {
         return Stop(kCaptionNoConfirmation, ReshuffleEnd::kNoConfirmation);
       }
     }
@@ -128,11 +138,15 @@ class Reshuffler {
   }
 
   // Whether the place comes to show something else than `before` within kConfirmationWaitMs.
-  bool WaitForChange(const ProbeRegion& place, const Bytes& before) {
+  std::uint64_t LookAt(const ProbeRegion& region) {
+    return Fingerprint(probes_.Look(window_, region, printed_));
+  }
+
+  bool WaitForChange(const ProbeRegion& place, std::uint64_t before) {
     const std::int64_t until = os_.NowMicros() + kConfirmationWaitMs * 1000;
     for (;;) {
-      const Bytes now = probes_.Look(window_, place, printed_);
-      if (!now.empty() && now != before) return true;
+      const std::uint64_t now = LookAt(place);
+      if (now != 0 && now != before) return true;
       if (os_.NowMicros() >= until || !Wait(kConfirmationLookMs)) return false;
     }
   }
@@ -140,18 +154,19 @@ class Reshuffler {
   // Whether the board comes to show neither what it showed before the reshuffle nor the
   // question, and then the same picture for two looks in a row (a game may move its tiles
   // about for a while), within kBoardWaitMs.
-  bool WaitForStillBoard(const Bytes& before, const Bytes& asked) {
+  bool WaitForStillBoard(std::uint64_t before, std::uint64_t asked) {
     const std::int64_t until = os_.NowMicros() + kBoardWaitMs * 1000;
-    Bytes last;
+    std::uint64_t last = 0;
     for (;;) {
-      Bytes now = probes_.Look(window_, kBoardRegion, printed_);
-      const bool changed = !now.empty() && now != before && now != asked;
+      const std::uint64_t now = LookAt(kBoardRegion);
+      const bool changed = now != 0 && now != before && now != asked;
       if (changed && now == last) return true;
-      last = changed ? std::move(now) : Bytes{};
+      last = changed ? now : 0;
       if (os_.NowMicros() >= until || !Wait(kBoardLookMs)) return false;
     }
   }
 
+  ReshuffleReads& reads_;
   Os& os_;
   GameWindowState& game_;
   ControlModel& controls_;
@@ -165,8 +180,8 @@ class Reshuffler {
 }  // namespace
 
 ReshuffleEnd ReshuffleStuckBoard(Os& os, GameWindowState& game, ControlModel& controls,
-                                 OwnF4& ownF4, ScreenProbes& probes) {
-  return Reshuffler(os, game, controls, ownF4, probes).Run();
+                                 OwnF4& ownF4, ScreenProbes& probes, ReshuffleReads& reads) {
+  return Reshuffler(os, game, controls, ownF4, probes, reads).Run();
 }
 
 }  // namespace lanxi

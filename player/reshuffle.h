@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "board/board_grid.h"
 #include "game/game_window.h"
 #include "game/screen_probes.h"
+#include "image/bitmap.h"
 #include "os/os.h"
 #include "player/control_model.h"
 #include "player/own_f4.h"
@@ -40,11 +42,19 @@ enum class ReshuffleEnd {
   kEnding,          // the program is ending
 };
 
+// What a worker's reshuffles read the whole board into, kept for the worker's life: a picture
+// the size of the game window, allocated afresh for each reshuffle, is memory the heap goes on
+// holding beside the clearing run's own.
+struct ReshuffleReads {
+  Bitmap picture;
+  BoardGrid grid;
+};
+
 // Runs on the automatic mode's worker. Pauses the clearing run (时钟1) for the whole reshuffle,
 // so that no tick clicks or reports on a board in change, and starts it again through the
 // player's own F4 on the new board. Captions "等待重组", "2" (the board found stuck) and "3"
 // (the confirmation seen), in this order.
 ReshuffleEnd ReshuffleStuckBoard(Os& os, GameWindowState& game, ControlModel& controls,
-                                 OwnF4& ownF4, ScreenProbes& probes);
+                                 OwnF4& ownF4, ScreenProbes& probes, ReshuffleReads& reads);
 
 }  // namespace lanxi
