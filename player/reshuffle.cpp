@@ -1,5 +1,7 @@
 #include "player/reshuffle.h"
 
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -40,8 +42,16 @@ bool BoardHasPair(Os& os, GameWindowState& game, ReshuffleReads& reads) {
 // large. 0: nothing could be read.
 std::uint64_t Fingerprint(const Bytes& look) {
   if (look.empty()) return 0;
-  std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
-  for (const std::uint8_t b : look) h = (h ^ b) * 0x100000001B3ull;
+  // Eight bytes at a time: a look at the board is some 650 KB, taken every few dozen ms.
+  std::uint64_t h = 0xCBF29CE484222325ull ^ look.size();
+  const std::uint8_t* data = look.data();
+  const std::size_t words = look.size() / 8;
+  for (std::size_t i = 0; i < words; ++i) {
+    std::uint64_t w;
+    std::memcpy(&w, data + 8 * i, 8);
+    h = (std::rotl(h, 23) ^ w) * 0x9E3779B97F4A7C15ull;
+  }
+  for (std::size_t i = 8 * words; i < look.size(); ++i) h = (h ^ data[i]) * 0x100000001B3ull;
   return h | 1;  // never 0
 }
 

@@ -59,7 +59,9 @@ struct ReshuffleGame : WatcherFixture {
   }
   // The reshuffled board, or one frame of its tiles on their way there.
   void PaintReshuffled(int frame = -1) {
-    fake::PaintPlayingScreen(Screen());
+    // The board only (the dialog's place included): the probes' stamps lie beside it.
+    Screen().Fill(0, kBoardRegion.y - 10, kBoardRegion.x + kBoardRegion.width + 10,
+                  kBoardRegion.height + 20, 0x00403020);
     if (frame >= 0) {
       for (int i = 0; i < 4; ++i)
         board_picture::DrawTile(Screen(), {1 + (frame + 3 * i) % 19, 1 + (frame + i) % 11}, 11 + i);
@@ -188,6 +190,7 @@ TEST_F(ReshuffleTest, AConfirmationThatNeverComesStopsTheReshuffleAfterASecondCl
 // The ticks said "1" twice, but the board as it stands has a pair: nothing is clicked, and the
 // run reads the board again and goes on.
 TEST_F(ReshuffleTest, ABoardThatHasAPairAfterAllIsNotReshuffled) {
+  fake::PaintPlayingScreen(Screen());
   PaintReshuffled();  // tiles 11 side by side
   Play(1000, false);
 
