@@ -12,8 +12,8 @@
 #include "game/screen_probes.h"
 #include "image/bitmap.h"
 #include "os/os.h"
-#include "player/control_model.h"
 #include "player/own_f4.h"
+#include "state/control_model.h"
 
 namespace lanxi {
 
