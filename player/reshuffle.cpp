@@ -108,7 +108,7 @@ class Reshuffler {
       if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
       // The question still stands: a run now would click tiles under it.
       if (LookAt(*place) == placeAsked) {
-        return Stop(kCaptionNoConfirmation, ReshuffleEnd::kNoConfirmation);
+        return Stop(kCaptionConfirmationStands, ReshuffleEnd::kNoConfirmation);
       }
     }
     if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;

@@ -19,6 +19,9 @@ namespace lanxi {
 
 // Two clicks on the reshuffle control brought no confirmation: nothing more is clicked.
 inline constexpr std::string_view kCaptionNoConfirmation = "游戏没有显示重组确认，已停止重组";
+// The confirmation still shows after its click and the wait for the new board: nothing more is
+// clicked (the next click would land under it).
+inline constexpr std::string_view kCaptionConfirmationStands = "重组确认没有生效，已停止重组";
 
 // How often the confirmation's place is looked at, in ms: a small area, cheap to read.
 inline constexpr int kConfirmationLookMs = 5;
@@ -36,7 +39,7 @@ enum class ReshuffleEnd {
   kRunStarted,      // the board was reshuffled; the next run started on it
   kPairLeft,        // a fresh read found a pair: nothing clicked, the run started again
   kLeftPlay,        // the game is no longer in progress: nothing clicked
-  kNoConfirmation,  // the control was clicked twice without a confirmation: run stopped
+  kNoConfirmation,  // no confirmation after two clicks, or one that stayed: run stopped
   kBlocked,         // a click would not have reached the game; the caption says why
   kUserTookOver,    // the user has the mouse: the rest is left out
   kEnding,          // the program is ending

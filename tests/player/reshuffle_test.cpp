@@ -220,8 +220,9 @@ TEST_F(ReshuffleTest, ABoardThatDoesNotStandInTimeStartsTheRunUnlessTheQuestionS
     t.Play(4000);
     EXPECT_EQ(t.Clicks(), (std::vector<ScreenPoint>{kControl, kConfirm}));
     EXPECT_EQ(t.runStartsMs.size(), 1u);
-    EXPECT_EQ(t.CaptionsFrom(100), (std::vector<std::string>{"1", "等待重组", "2", "3",
-                                                             std::string(kCaptionNoConfirmation)}));
+    EXPECT_EQ(t.CaptionsFrom(100),
+              (std::vector<std::string>{"1", "等待重组", "2", "3",
+                                        std::string(kCaptionConfirmationStands)}));
   }
 }
 
