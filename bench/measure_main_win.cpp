@@ -701,6 +701,68 @@ void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, i
   std::fflush(stdout);
 }
 
+// The automatic mode across a reshuffle: from the last pair before the board got stuck to the
+// first pair on the reshuffled board, on full-layout deals that the first-pair order strands,
+// at the soak's pace of 50 ms, by the lanxi.exe at `exe` (empty: this build's), against a game
+// slowed by `slowness`. Figures under `key`: the median, how many reshuffles, and the clicks
+// on the confirmation's place while none showed.
+void MeasureReshuffleGap(Results& r, const std::wstring& exe, const std::string& key,
+                         const std::vector<std::string>& slowness) {
+  std::vector<double> gaps;
+  int unseen = 0;
+  for (const int seed : {21, 22}) {
+    std::vector<std::string> arguments = {"--layout=full", "--seed=" + std::to_string(seed),
+                                          "--start=play", "--won-delay=600000"};
+    arguments.insert(arguments.end(), slowness.begin(), slowness.end());
+    std::unique_ptr<PracticeGame> g = StartGame(arguments, r);
+    if (!g) continue;
+    LanxiProgram player;
+    player.exePath = exe;
+    if (!player.Start() || !player.SetPace("50") || !player.SwitchAutoPlay(true)) {
+      r.Note(key + ": lanxi.exe did not start its automatic mode");
+      e2e::EndPlayerAndGame(player, g, false);
+      continue;
+    }
+    std::vector<e2e::LogRecord> log;
+    const bool won = WaitUntil(
+        [&] {
+          log = g->Log();
+          return e2e::CountEvents(log, "won") > 0;
+        },
+        180000, 200);
+    if (!won) r.Note(key + ": deal " + std::to_string(seed) + " not won in time");
+    double lastPair = -1, stuckAfter = -1;
+    bool reshuffled = false;
+    for (const e2e::LogRecord& e : log) {
+      if (e.event == "reshuffle_asked" && stuckAfter < 0) stuckAfter = lastPair;
+      if (e.event == "reshuffle") reshuffled = true;
+      if (e.event == "confirm_unseen") ++unseen;
+      if (e.event != "pair") continue;
+      if (reshuffled && stuckAfter >= 0) gaps.push_back(static_cast<double>(e.t) - stuckAfter);
+      if (reshuffled) stuckAfter = -1;
+      reshuffled = false;
+      lastPair = static_cast<double>(e.t);
+    }
+    e2e::EndPlayerAndGame(player, g, false);
+  }
+  r.numbers[key + "_ms"] = Median(gaps);
+  r.numbers[key + "_reshuffles"] = static_cast<double>(gaps.size());
+  r.numbers[key + "_unseen_confirmations"] = unseen;
+  std::printf("%s: %.0f ms median over %zu reshuffles, %d unseen confirmations clicked\n",
+              key.c_str(), Median(gaps), gaps.size(), unseen);
+  std::fflush(stdout);
+}
+
+// Each reshuffle figure by this build and by the baseline lanxi.exe (when given).
+void MeasureReshuffles(Results& r, const std::wstring& baselineExe) {
+  const std::vector<std::string> slow = {"--reshuffle-ms=500", "--confirm-delay-ms=300"};
+  MeasureReshuffleGap(r, L"", "reshuffle_gap", {});
+  MeasureReshuffleGap(r, L"", "slow_reshuffle_gap", slow);
+  if (baselineExe.empty()) return;
+  MeasureReshuffleGap(r, baselineExe, "baseline_reshuffle_gap", {});
+  MeasureReshuffleGap(r, baselineExe, "baseline_slow_reshuffle_gap", slow);
+}
+
 }  // namespace
 }  // namespace lanxi::bench
 
@@ -712,18 +774,28 @@ int wmain(int argc, wchar_t** argv) {
   // baseline lanxi.exe beside this program).
   int frameMs = 16, repeats = 5, busyLoops = 2, busyRuns = 3;
   bool clearsOnly = false;
+  // --only-reshuffles: the reshuffle figures alone; --baseline-lanxi: the baseline build's
+  // lanxi.exe, measured beside this one's for the reshuffle figures.
+  bool onlyReshuffles = false;
+  std::wstring baselineLanxi;
   for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];
     if (a == L"--clears-only") clearsOnly = true;
+    if (a == L"--only-reshuffles") onlyReshuffles = true;
     if (i + 1 >= argc) continue;
     if (a == L"--out") out = argv[i + 1];
     if (a == L"--frame-ms") frameMs = _wtoi(argv[i + 1]);
     if (a == L"--repeats") repeats = std::max(1, _wtoi(argv[i + 1]));
     if (a == L"--busy-loops") busyLoops = std::max(0, _wtoi(argv[i + 1]));
     if (a == L"--busy-runs") busyRuns = std::max(1, _wtoi(argv[i + 1]));
+    if (a == L"--baseline-lanxi") baselineLanxi = argv[i + 1];
   }
 
   Results r;
+  if (onlyReshuffles) {
+    MeasureReshuffles(r, baselineLanxi);
+    return r.Write(out) ? 0 : 1;
+  }
   lanxi::WinOs os;
   MeasureTimerPeriod(r);
   std::printf("timer period %.2f ms\n", r.numbers["timer_period_ms"]);
@@ -750,7 +822,9 @@ int wmain(int argc, wchar_t** argv) {
     MeasureWatchLoop(os, *player, r);
     std::printf("watch loop: %.0f ms CPU in %.0f ms, reaction %.1f ms\n", r.numbers["watch_cpu_ms"],
                 r.numbers["watch_wall_ms"], r.numbers["watch_reaction_ms"]);
+    player->program->Kill();  // the reshuffle figures start players of their own
   }
+  MeasureReshuffles(r, baselineLanxi);
   if (!r.Write(out)) {
     std::fprintf(stderr, "cannot write the results\n");
     return 1;

@@ -49,6 +49,14 @@ inline constexpr ProbeRegion kPlayingRegion2{627, 199, 5, 3};
 inline constexpr ClientPoint kStartPoint{647, 563};
 inline constexpr ClientPoint kReshufflePoint{652, 199};
 inline constexpr ClientPoint kReshuffleConfirmPoint{441, 346};
+// Where the reshuffle's confirmation shows: a small block around its click point, in client
+// coordinates. Before the reshuffle control is clicked it shows the board.
+inline constexpr ProbeRegion kConfirmationPlace{kReshuffleConfirmPoint.x - 4,
+                                                kReshuffleConfirmPoint.y - 4, 9, 9};
+// The board: every tile sample's area, from the window's outer corner (19 columns, 11 rows).
+inline constexpr ProbeRegion kBoardRegion{kSampleLeft, kSampleTop,
+                                          18 * kSampleColumnPitch + kSampleWidth,
+                                          10 * kSampleRowPitch + kSampleHeight};
 
 // F4, no modifier: the hotkey that starts and stops a clearing run.
 inline constexpr std::uint32_t kVirtualKeyF4 = 115;

@@ -1,5 +1,7 @@
 #include "game/screen_probes.h"
 
+#include <optional>
+
 #include "game/printed_picture.h"
 #include "game/reference_images.h"
 #include "os/dpi_scope.h"
@@ -54,6 +56,36 @@ bool ScreenProbes::ScreenShows(WindowHandle window, bool printed, const ProbeReg
                                   secondReference);
   }
   return Matches(window, first, firstReference) && Matches(window, second, secondReference);
+}
+
+Bytes ScreenProbes::Look(WindowHandle window, const ProbeRegion& region, bool printed) {
+  if (const Bitmap* picture = printed ? Print(window) : nullptr) {
+    Bitmap area;
+    if (region.x < 0 || region.y < 0 || region.x + region.width > picture->Width() ||
+        region.y + region.height > picture->Height() ||
+        !area.Create(region.width, region.height, 24)) {
+      return {};
+    }
+    for (int y = 0; y < region.height; ++y)
+      for (int x = 0; x < region.width; ++x)
+        area.SetPixel(x, y, picture->GetPixel(region.x + x, region.y + y));
+    return area.ToBmpBytes();
+  }
+  DpiScope scope(os_, window);
+  return reader_->Read(window, region.x, region.y, region.width, region.height);
+}
+
+std::optional<ProbeRegion> ClientRegionInWindow(Os& os, WindowHandle window,
+                                                const ProbeRegion& clientRegion) {
+  if (window == 0) return clientRegion;  // the screen: no frame
+  DpiScope scope(os, window);
+  ScreenPoint origin{0, 0};
+  ScreenRect outer;
+  if (!os.ClientToScreen(window, &origin) || !os.GetWindowRect(window, &outer)) {
+    return std::nullopt;
+  }
+  return ProbeRegion{clientRegion.x + origin.x - outer.left, clientRegion.y + origin.y - outer.top,
+                     clientRegion.width, clientRegion.height};
 }
 
 bool ScreenProbes::ReadyScreen(WindowHandle window, bool printed) {

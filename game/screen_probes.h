@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "game/game_profile.h"
@@ -16,6 +17,11 @@ namespace lanxi {
 // or an empty snapshot, does not match.
 bool RegionMatchesReference(const Bitmap& snapshot, int x, int y, int width, int height,
                             std::span<const std::uint8_t> reference);
+
+// A region of the client area (as click points are given), moved to count from the window's
+// outer corner as the probes' regions do, in the game's own pixels; nullopt without the window.
+std::optional<ProbeRegion> ClientRegionInWindow(Os& os, WindowHandle window,
+                                                const ProbeRegion& clientRegion);
 
 // How long probes that found the printed picture empty read the screen before they print again.
 inline constexpr std::int64_t kPrintRetryMs = 5000;
@@ -31,6 +37,11 @@ class ScreenProbes {
 
   bool ReadyScreen(WindowHandle window, bool printed = false);
   bool InProgressScreen(WindowHandle window, bool printed = false);
+
+  // What the region (from the window's outer corner) shows now, as BMP bytes; two looks at the
+  // same region compare equal exactly when it shows the same pixels. Empty when it cannot be
+  // read. With printed, from a fresh print when one shows something.
+  Bytes Look(WindowHandle window, const ProbeRegion& region, bool printed = false);
 
  private:
   bool Matches(WindowHandle window, const ProbeRegion& region,

@@ -11,6 +11,7 @@
 #include "player/click_block_captions.h"
 #include "player/game_clicks.h"
 #include "player/pace_controls.h"
+#include "player/reshuffle.h"
 
 namespace lanxi {
 
@@ -114,25 +115,10 @@ class AutoPlayer {
     return true;
   }
 
+  // False when the worker is to end at once.
   bool Reshuffle() {
-    game_.SetNoPairCount(0);
-    controls_.SetStatusCaption("等待重组");
-    if (!Wait(500)) return false;
-    if (ownF4_.UserTookOver()) return true;
-    controls_.SetStatusCaption("2");
-    if (!Wait(2000)) return false;
-    if (ownF4_.UserTookOver()) return true;
-    // Two ticks without a pair can come from a board the game has not caught up with yet: its
-    // last pairs still queued, the game won during these waits. Then there is nothing to
-    // reshuffle, and the clicks and the F4 would land on the won or the ready screen.
-    if (!probes_.InProgressScreen(game_.Window(), game_.BackgroundMode())) return true;
-    ++game_.counts.reshuffles;
-    if (const ClickBlock block =
-            TriggerReshuffle(os_, game_.Window(), controls_, ownF4_, RouteFor(game_));
-        block != ClickBlock::kNone) {
-      controls_.SetStatusCaption(std::string(ClickBlockCaption(block)));
-    }
-    return !os_.ShutdownRequested();
+    return ReshuffleStuckBoard(os_, game_, controls_, ownF4_, probes_, reshuffleReads_) !=
+           ReshuffleEnd::kEnding;
   }
 
   // Stops the clearing timer as an F4 stop would leave the controls, so that they are free
@@ -152,6 +138,7 @@ class AutoPlayer {
   ControlModel& controls_;
   OwnF4& ownF4_;
   ScreenProbes probes_;
+  ReshuffleReads reshuffleReads_;
   std::function<void()> stepAside_;
 };
 

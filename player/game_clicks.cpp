@@ -37,21 +37,12 @@ ClickBlock ClickStartPoint(Os& os, WindowHandle window, ClickRoute route) {
   return ClickGamePoint(os, window, kStartPoint, route);
 }
 
-ClickBlock TriggerReshuffle(Os& os, WindowHandle window, ControlModel& controls, OwnF4& ownF4,
-                            ClickRoute route) {
-  if (const ClickBlock block = ClickGamePoint(os, window, kReshufflePoint, route);
-      block != ClickBlock::kNone) {
-    return block;
-  }
-  PumpingWait(os, 1000);
-  if (os.ShutdownRequested() || ownF4.UserTookOver()) return ClickBlock::kNone;
-  controls.SetStatusCaption("3");
-  if (const ClickBlock block = ClickGamePoint(os, window, kReshuffleConfirmPoint, route);
-      block != ClickBlock::kNone) {
-    return block;
-  }
-  PressOwnF4(os, ownF4);
-  return ClickBlock::kNone;
+ClickBlock ClickReshuffleControl(Os& os, WindowHandle window, ClickRoute route) {
+  return ClickGamePoint(os, window, kReshufflePoint, route);
+}
+
+ClickBlock ClickReshuffleConfirmation(Os& os, WindowHandle window, ClickRoute route) {
+  return ClickGamePoint(os, window, kReshuffleConfirmPoint, route);
 }
 
 }  // namespace lanxi

@@ -113,6 +113,14 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
       return JsonLine(ms, "reshuffle_cancelled").At("at", e.at).Done();
     case T::kReshuffle:
       return JsonLine(ms, "reshuffle").Number("tiles", e.tiles).Kinds("board", e.board).Done();
+    case T::kConfirmShown:
+      return JsonLine(ms, "confirm_shown").Done();
+    case T::kConfirmUnseen:
+      return JsonLine(ms, "confirm_unseen").At("at", e.at).Done();
+    case T::kReshuffleSettled:
+      return JsonLine(ms, "reshuffle_settled").Number("tiles", e.tiles).Done();
+    case T::kReshuffleFrame:
+      return JsonLine(ms, "reshuffle_frame").Done();
     case T::kWon:
       return JsonLine(ms, "won").Done();
   }
@@ -134,6 +142,8 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
   if (options.lostClicksPercent > 0) line.Number("lost_clicks", options.lostClicksPercent);
   if (options.ignorePosted) line.Bool("ignore_posted", true);
   if (options.frameMs > 0) line.Number("frame_ms", options.frameMs);
+  if (options.confirmDelayMs > 0) line.Number("confirm_delay_ms", options.confirmDelayMs);
+  if (options.reshuffleMs > 0) line.Number("reshuffle_ms", options.reshuffleMs);
   return line.Done();
 }
 

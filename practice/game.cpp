@@ -1,5 +1,6 @@
 #include "practice/game.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace lanxi::practice {
@@ -16,6 +17,9 @@ void ChangeScreen(Game& game, Screen screen, Point at, Events& events) {
   game.screen = screen;
   game.selected.reset();
   game.confirmOpen = false;
+  game.confirmShowsAtMs.reset();
+  game.reshuffleEndsMs.reset();
+  game.reshuffleFrame = 0;
   GameEvent e = Make(GameEvent::Type::kScreen, at);
   e.screen = screen;
   events.push_back(e);
@@ -85,7 +89,26 @@ void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& ev
   events.push_back(selected);
 }
 
+// The place of the confirmation's click point: no tile's click point lies there.
+constexpr Rect kConfirmPlace{kConfirmPoint.x - 4, kConfirmPoint.y - 4, 9, 9};
+
+// A slow reshuffle's clicks: true when the click was taken up here.
+bool ClickWhileReshuffling(Game& game, Point at, Events& events) {
+  if (kConfirmPlace.Contains(at) && !game.confirmOpen) {
+    events.push_back(Make(GameEvent::Type::kConfirmUnseen, at));
+  }
+  const char* reason = game.confirmShowsAtMs  ? "confirming"
+                       : game.reshuffleEndsMs ? "reshuffling"
+                                              : nullptr;
+  if (!reason) return false;
+  GameEvent e = Make(GameEvent::Type::kIgnored, at);
+  e.reason = reason;
+  events.push_back(e);
+  return true;
+}
+
 void ClickInPlay(Game& game, Point at, std::int64_t nowMs, Events& events) {
+  if (ClickWhileReshuffling(game, at, events)) return;
   if (game.linking) {
     GameEvent e = Make(GameEvent::Type::kIgnored, at);
     e.reason = "linking";
@@ -108,6 +131,10 @@ void ClickInPlay(Game& game, Point at, std::int64_t nowMs, Events& events) {
       e.tiles = game.board.TileCount();
       e.board = game.board;
       events.push_back(e);
+      if (game.settings.reshuffleMs > 0) {
+        game.reshuffleEndsMs = nowMs + game.settings.reshuffleMs;
+        game.reshuffleFrame = 1;
+      }
     } else if (kCancelButton.Contains(at)) {
       game.confirmOpen = false;
       events.push_back(Make(GameEvent::Type::kReshuffleCancelled, at));
@@ -117,8 +144,12 @@ void ClickInPlay(Game& game, Point at, std::int64_t nowMs, Events& events) {
     return;
   }
   if (kReshuffleButton.Contains(at)) {
-    game.confirmOpen = true;
     events.push_back(Make(GameEvent::Type::kReshuffleAsked, at));
+    if (game.settings.confirmDelayMs > 0) {
+      game.confirmShowsAtMs = nowMs + game.settings.confirmDelayMs;
+    } else {
+      game.confirmOpen = true;
+    }
     return;
   }
   const std::optional<Place> place = HitTile(at);
@@ -181,9 +212,38 @@ Events Click(Game& game, Point at, std::int64_t nowMs) {
   return events;
 }
 
+// The slow reshuffle's steps that are due by nowMs.
+void AdvanceReshuffle(Game& game, std::int64_t nowMs, Events& events) {
+  if (game.confirmShowsAtMs && nowMs >= *game.confirmShowsAtMs) {
+    game.confirmShowsAtMs.reset();
+    game.confirmOpen = true;
+    events.push_back(Make(GameEvent::Type::kConfirmShown, {}));
+  }
+  if (!game.reshuffleEndsMs) return;
+  if (nowMs >= *game.reshuffleEndsMs) {
+    game.reshuffleEndsMs.reset();
+    game.reshuffleFrame = 0;
+    GameEvent e = Make(GameEvent::Type::kReshuffleSettled, {});
+    e.tiles = game.board.TileCount();
+    events.push_back(e);
+    return;
+  }
+  const int frame =
+      1 + static_cast<int>((game.settings.reshuffleMs - (*game.reshuffleEndsMs - nowMs)) /
+                           kReshuffleFrameMs);
+  if (frame != game.reshuffleFrame) {
+    game.reshuffleFrame = frame;
+    events.push_back(Make(GameEvent::Type::kReshuffleFrame, {}));
+  }
+}
+
 Events Advance(Game& game, std::int64_t nowMs) {
   Events events;
-  if (game.linking && nowMs >= game.linking->endsMs) events = FinishLink(game);
+  AdvanceReshuffle(game, nowMs, events);
+  if (game.linking && nowMs >= game.linking->endsMs) {
+    Events finished = FinishLink(game);
+    events.insert(events.end(), finished.begin(), finished.end());
+  }
   // Every drawing lasts as long, so they end in the order they began.
   while (!game.drawn.empty() && nowMs >= game.drawn.front().endsMs) {
     const Linking link = game.drawn.front();
@@ -205,6 +265,19 @@ std::optional<std::int64_t> NextLinkEndMs(const Game& game) {
   if (game.linking) return game.linking->endsMs;
   if (!game.drawn.empty()) return game.drawn.front().endsMs;
   return std::nullopt;
+}
+
+std::optional<std::int64_t> NextTimedChangeMs(const Game& game) {
+  std::optional<std::int64_t> next = NextLinkEndMs(game);
+  const auto consider = [&next](std::int64_t at) {
+    if (!next || at < *next) next = at;
+  };
+  if (game.confirmShowsAtMs) consider(*game.confirmShowsAtMs);
+  if (game.reshuffleEndsMs) {
+    const std::int64_t started = *game.reshuffleEndsMs - game.settings.reshuffleMs;
+    consider(std::min(*game.reshuffleEndsMs, started + game.reshuffleFrame * kReshuffleFrameMs));
+  }
+  return next;
 }
 
 Events FinishLink(Game& game) {

@@ -30,6 +30,11 @@ struct GameSettings {
   // With linkMs: the pair leaves the board at once and clicks go on counting, while it stays
   // drawn with its link for linkMs (else clicks meanwhile are ignored).
   bool linkTakesClicks = false;
+  // A slow game's reshuffle: its confirmation shows confirmDelayMs after the control's click
+  // (clicks meanwhile are ignored), and the new deal's tiles move about for reshuffleMs
+  // before they stand (clicks meanwhile are ignored).
+  int confirmDelayMs = 0;
+  int reshuffleMs = 0;
 };
 
 struct GameEvent {
@@ -47,8 +52,12 @@ struct GameEvent {
     kLost,            // a click on the board that the game never saw
     kReshuffleAsked,  // the reshuffle control opened the confirmation
     kReshuffleCancelled,
-    kReshuffle,  // the remaining `tiles` were dealt anew
-    kWon,        // the board is empty
+    kReshuffle,         // the remaining `tiles` were dealt anew
+    kConfirmShown,      // the confirmation shows, confirmDelayMs after it was asked for
+    kConfirmUnseen,     // a click on the confirmation's place while no confirmation shows
+    kReshuffleSettled,  // the reshuffled tiles stand, reshuffleMs after the confirmation
+    kReshuffleFrame,    // the moving tiles' next picture (not logged)
+    kWon,               // the board is empty
   };
   Type type = Type::kIgnored;
   Point at;  // the click that caused it (kMoved: the window's new position)
@@ -85,8 +94,11 @@ struct Game {
   std::uint64_t nextSeed = 0;
   std::optional<Linking> linking;  // while set, clicks are ignored
   std::vector<Linking> drawn;      // pairs off the board still drawn, in the order linked
-  Random random{0};                // for reshuffles
-  Random clickRandom{0};           // for lost clicks, apart so that reshuffles stay the same
+  std::optional<std::int64_t> confirmShowsAtMs;  // asked for, not shown yet
+  std::optional<std::int64_t> reshuffleEndsMs;   // the new deal's tiles move until then
+  int reshuffleFrame = 0;                        // which picture of their moves shows
+  Random random{0};                              // for reshuffles
+  Random clickRandom{0};  // for lost clicks, apart so that reshuffles stay the same
 
   explicit Game(GameSettings s)
       : settings(s),
@@ -108,6 +120,11 @@ Events Click(Game& game, Point at, std::int64_t nowMs = 0);
 Events Advance(Game& game, std::int64_t nowMs);
 // When the next link ends, if one shows.
 std::optional<std::int64_t> NextLinkEndMs(const Game& game);
+// When the picture next changes by itself (a link's end, the confirmation showing, the moving
+// tiles' next step or their stop), if it will.
+std::optional<std::int64_t> NextTimedChangeMs(const Game& game);
+// How long one picture of the moving tiles shows.
+inline constexpr int kReshuffleFrameMs = 30;
 // Finishes the link now, whatever the time.
 Events FinishLink(Game& game);
 // The won screen gives way to the ready screen.

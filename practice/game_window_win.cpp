@@ -151,7 +151,9 @@ class GameWindow {
                {options.outsidePaths},
                options.linkMs,
                options.lostClicksPercent,
-               options.linkTakesClicks}),
+               options.linkTakesClicks,
+               options.confirmDelayMs,
+               options.reshuffleMs}),
         shown_(game_),
         log_(options.logPath),
         canvas_(kWindowWidth, kWindowHeight) {}
@@ -285,7 +287,7 @@ class GameWindow {
   void Apply(const Events& events, std::int64_t now) {
     bool changed = false;
     for (const GameEvent& e : events) {
-      log_.Write(FormatEvent(e, now));
+      if (e.type != GameEvent::Type::kReshuffleFrame) log_.Write(FormatEvent(e, now));
       changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile &&
                  e.type != GameEvent::Type::kLost;
       if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kWon) {
@@ -293,7 +295,7 @@ class GameWindow {
       }
     }
     // A timer may come a little early by this clock; then it is set again for the rest.
-    if (const std::optional<std::int64_t> ends = NextLinkEndMs(game_)) {
+    if (const std::optional<std::int64_t> ends = NextTimedChangeMs(game_)) {
       const std::int64_t left = std::max<std::int64_t>(*ends - now, 1);
       SetTimer(hwnd_, kLinkTimer, static_cast<UINT>(left), nullptr);
     }

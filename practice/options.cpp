@@ -20,13 +20,25 @@ bool ParsePosition(std::string_view text, Point* out) {
          ParseNumber(text.substr(comma + 1), &out->y);
 }
 
+// The slow reshuffle's options; false when the name is not one of them.
+bool ParseReshuffleOption(std::string_view name, std::string_view value, Options* options,
+                          bool* ok) {
+  int* target = name == "--confirm-delay-ms" ? &options->confirmDelayMs
+                : name == "--reshuffle-ms"   ? &options->reshuffleMs
+                                             : nullptr;
+  if (!target) return false;
+  *ok = ParseNumber(value, target) && *target >= 0;
+  return true;
+}
+
 }  // namespace
 
 const char* const kUsage =
     "kyodaiRPG.exe [--layout=full|clearable|sparse|nopair] [--seed=N] [--start=ready|play]\n"
     "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]\n"
     "              [--link-ms=MS [--link-takes-clicks]] [--lose-clicks=PERCENT]\n"
-    "              [--ignore-posted] [--frame-ms=MS]\n"
+    "              [--ignore-posted] [--frame-ms=MS] [--confirm-delay-ms=MS]\n"
+    "              [--reshuffle-ms=MS]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
@@ -36,7 +48,11 @@ const char* const kUsage =
     "  --ignore-posted: a click counts only where the real pointer is; one posted elsewhere is\n"
     "                   ignored\n"
     "  --frame-ms: the window shows the game's state only at the next tick of an MS ms clock,\n"
-    "              as a composited screen shows it at its refresh (default 0: at once)";
+    "              as a composited screen shows it at its refresh (default 0: at once)\n"
+    "  --confirm-delay-ms: the reshuffle's confirmation shows MS ms after the reshuffle control\n"
+    "             is clicked; clicks meanwhile are ignored (default 0: at once)\n"
+    "  --reshuffle-ms: the reshuffled tiles move about for MS ms before they stand; clicks\n"
+    "             meanwhile are ignored (default 0: they stand at once)";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -77,6 +93,7 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
     } else if (name == "--lose-clicks") {
       ok = ParseNumber(value, &options.lostClicksPercent) && options.lostClicksPercent >= 0 &&
            options.lostClicksPercent <= 100;
+    } else if (ParseReshuffleOption(name, value, &options, &ok)) {
     } else {
       ok = false;
     }

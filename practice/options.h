@@ -28,6 +28,8 @@ struct Options {
   // The window shows the game's state only at the ticks of a clock of this period (ms), as a
   // composited screen shows it at its refresh; 0: at once.
   int frameMs = 0;
+  int confirmDelayMs = 0;  // the reshuffle's confirmation shows this long after it is asked for
+  int reshuffleMs = 0;     // the reshuffled tiles move about this long before they stand
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.

@@ -41,7 +41,8 @@ void DrawBoard(const Game& game, Canvas& c) {
   for (int i = 0; i < kPlaces; ++i) {
     const int kind = game.board.kinds[i];
     if (kind == 0) continue;
-    const Place p = PlaceAt(i);
+    // A reshuffle in progress moves every tile along by a few places each picture.
+    const Place p = PlaceAt((i + 7 * game.reshuffleFrame) % kPlaces);
     const Rect r = TileRect(p);
     const bool linked = game.linking && (game.linking->first == p || game.linking->second == p);
     DrawTile(c, {r.x, r.y}, kind, game.selected == p || linked);

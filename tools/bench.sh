@@ -54,8 +54,14 @@ if [ -f ui/CMakeLists.txt ] && [ -f practice/CMakeLists.txt ] && [ -f os/CMakeLi
       timeout 900 tools/with-display.sh wine "$bbin/lanxi_bench_win.exe" --clears-only \
         "${clears[@]}" --out "$out/windows_baseline.json" || echo "the baseline measurements failed"
     fi
-    timeout 900 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
-      --bin "$wbin" "${clears[@]}" --out "$out/windows.json" || echo "the Windows measurements failed"
+    # The reshuffle figures run the baseline lanxi.exe beside this one's, in the same run.
+    baseline_args=()
+    if [ -n "${LANXI_BASELINE_BIN:-}" ] && [ -f "$LANXI_BASELINE_BIN/lanxi.exe" ]; then
+      baseline_args=(--baseline-lanxi "Z:$(cd "$LANXI_BASELINE_BIN" && pwd)/lanxi.exe")
+    fi
+    timeout 1500 tools/with-display.sh wine "$wbin/lanxi_bench_win.exe" \
+      --bin "$wbin" "${clears[@]}" --out "$out/windows.json" "${baseline_args[@]}" ||
+      echo "the Windows measurements failed"
   else
     tail -30 "$out/build-windows.log"
     echo "the Windows build failed: Windows figures not available"

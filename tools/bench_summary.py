@@ -296,6 +296,22 @@ def main():
         "may first finish the run's last fresh board read; baseline: when a back-to-back probe "
         "in the measuring program saw the won screen"
         if "watch_reaction_ms" in win else na)
+    for key, goal, note in (
+            ("reshuffle_gap", "<= 800 ms", "the automatic mode at 50 ms a pair on the full "
+             "deals 21 and 22: from the last pair before a stuck board to the first pair on the "
+             "reshuffled one, median; baseline: the baseline build's lanxi.exe, same run"),
+            ("slow_reshuffle_gap", "<= 2000 ms", "the same against a game whose confirmation "
+             "shows 300 ms late and whose reshuffled tiles move for 500 ms")):
+        if key + "_ms" not in win:
+            add(key + "_wine", None, "ms", note=na)
+            continue
+        add(key + "_wine", win.get(key + "_ms"), "ms", win.get("baseline_" + key + "_ms"), goal,
+            None, note + "; %d reshuffles (baseline %s), %d clicks on the confirmation's place "
+            "without one (baseline %s)"
+            % (win.get(key + "_reshuffles", 0), win.get("baseline_" + key + "_reshuffles", "-"),
+               win.get(key + "_unseen_confirmations", 0),
+               win.get("baseline_" + key + "_unseen_confirmations", "-")),
+            goal_max=800 if key == "reshuffle_gap" else 2000)
     add("lanxi_peak_working_set", win.get("peak_working_set_kb"), "KiB", None, "report", None,
         "GetProcessMemoryInfo during the full clear" if "peak_working_set_kb" in win else na)
     add("lanxi_gdi_objects", win.get("gdi_objects"), "objects", None, "report", None,

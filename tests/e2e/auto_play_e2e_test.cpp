@@ -144,22 +144,27 @@ TEST_F(AutoPlayAgainstGame, WithPlanItWinsWithoutAReshuffleADealTheFirstPairOrde
               PairsIn(log).size(), double(won->t - deal->t) / 1000.0);
 }
 
-TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
-  Start({"--layout=nopair", "--seed=5", "--start=play"});
-  const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
+// A board without pairs, against a game whose reshuffle answers at once, late, or with tiles
+// that move before they stand (`slowness`): the worker clicks the confirmation only once the
+// game shows it, and the next run clears its first pair on the reshuffled board.
+void ReshufflesAndPlayGoesOn(AutoPlayAgainstGame& t, const std::vector<std::string>& slowness) {
+  std::vector<std::string> options = {"--layout=nopair", "--seed=5", "--start=play"};
+  options.insert(options.end(), slowness.begin(), slowness.end());
+  t.Start(options);
+  if (testing::Test::HasFatalFailure()) return;
+  const auto deal = t.game->WaitForEvent("deal", kStartTimeoutMs);
   ASSERT_TRUE(deal && deal->BoardOf());
   ASSERT_TRUE(PlayerTickOrder(*deal->BoardOf()).empty());
-  // A pace longer than the reshuffle: no tick overwrites its captions.
-  constexpr int kPaceMs = 5000;
-  ASSERT_TRUE(lanxi.SetPace(std::to_string(kPaceMs)));
-  TextRecorder captions(lanxi.window);
-  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+  // A pace long enough for the captions to be seen one by one.
+  constexpr int kPaceMs = 300;
+  ASSERT_TRUE(t.lanxi.SetPace(std::to_string(kPaceMs)));
+  TextRecorder captions(t.lanxi.window);
+  ASSERT_TRUE(t.lanxi.SwitchAutoPlay(true));
 
-  const auto reshuffle = game->WaitForEvent("reshuffle", kRunTimeoutMs);
+  const auto reshuffle = t.game->WaitForEvent("reshuffle", kRunTimeoutMs);
   ASSERT_TRUE(reshuffle && reshuffle->BoardOf()) << Describe(captions.Entries());
-  // The re-press starts a run on the reshuffled board, which clears its first pair.
   std::size_t from = 0;
-  ASSERT_TRUE(game->WaitUntil(
+  ASSERT_TRUE(t.game->WaitUntil(
       [&](const auto& log) {
         from = IndexOf(log, "reshuffle");
         return !PairsIn(log, from).empty();
@@ -167,27 +172,47 @@ TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
       kRunTimeoutMs))
       << Describe(captions.Entries());
 
-  const auto log = game->Log();
+  const auto log = t.game->Log();
   const auto entries = captions.Entries();
-  // Two ticks without a pair (a pace apart), then the reshuffle's steps, then F4 stops the
-  // stuck run and the re-press starts one on the new board.
-  const auto t = TimesInOrder(entries, {"已经开始自动点击", "1", "等待重组", "2", "3",
-                                        "已结束当前点击", "已经开始自动点击"});
-  for (std::int64_t time : t) ASSERT_GE(time, 0) << Describe(entries);
-  EXPECT_GE(t[2] - t[1], kPaceMs / 2) << "reshuffled after one tick without a pair";
-  ASSERT_LT(IndexOf(log, "reshuffle_asked"), log.size());
-  const LogRecord& asked = log[IndexOf(log, "reshuffle_asked")];
-  // The captions' order is the worker's, the log's the game's; how the two interleave depends
-  // on how soon each program gets a core, so they are not compared.
-  EXPECT_LE(asked.t, reshuffle->t);
+  // Two ticks without a pair (a pace apart), then the reshuffle's steps, and the next run.
+  const auto times =
+      TimesInOrder(entries, {"已经开始自动点击", "1", "等待重组", "2", "3", "已经开始自动点击"});
+  for (std::int64_t time : times) ASSERT_GE(time, 0) << Describe(entries);
+  EXPECT_GE(times[2] - times[1], kPaceMs / 2) << "reshuffled after one tick without a pair";
   EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 1);
   EXPECT_EQ(CountEvents(log, "reshuffle"), 1);
+  EXPECT_EQ(CountEvents(log, "confirm_unseen"), 0) << "the confirmation's place clicked early";
+  const std::size_t asked = IndexOf(log, "reshuffle_asked");
+  ASSERT_LT(asked, log.size());
+  EXPECT_LE(log[asked].t, reshuffle->t);
+  const std::vector<LogRecord> after(log.begin() + from, log.end());
+  // Nothing clicked on moving tiles: the first pair comes after they stood.
+  const std::size_t settled = IndexOf(after, "reshuffle_settled");
+  if (settled < after.size()) {
+    EXPECT_LT(settled, IndexOf(after, "pair")) << "a pair clicked while the tiles moved";
+  }
+  EXPECT_EQ(CountEvents(log, "ignored"), 0) << "a click the slow game did not take";
   EXPECT_EQ(PairsIn(log).size(), PairsIn(log, from).size()) << "a pair before the reshuffle";
   const std::vector<Pair> expected = PlayerTickOrder(*reshuffle->BoardOf());
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(PairsIn(log, from).front(), expected.front());
   EXPECT_EQ(CountEvents(log, "refused"), 0);
   EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  const std::size_t first = from + IndexOf(after, "pair");
+  std::printf("[ figures  ] reshuffle: %.2f s from asking to the first pair on the new board\n",
+              double(log[first].t - log[asked].t) / 1000.0);
+}
+
+TEST_F(AutoPlayAgainstGame, ABoardWithoutPairsIsReshuffledAndPlayGoesOn) {
+  ReshufflesAndPlayGoesOn(*this, {});
+}
+
+TEST_F(AutoPlayAgainstGame, ALateConfirmationIsWaitedForAndClickedOnceItShows) {
+  ReshufflesAndPlayGoesOn(*this, {"--confirm-delay-ms=600"});
+}
+
+TEST_F(AutoPlayAgainstGame, ReshuffledTilesThatMoveAreLeftAloneUntilTheyStand) {
+  ReshufflesAndPlayGoesOn(*this, {"--reshuffle-ms=700"});
 }
 
 TEST_F(AutoPlayAgainstGame, ClosingTheWindowWhileTheWorkerWatchesAGameEndsTheProgram) {

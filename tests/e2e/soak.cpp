@@ -64,6 +64,7 @@ struct GameFigures {
   int refused = 0;
   int noTile = 0;
   int ignored = 0;         // clicks on no control and no tile of the screen shown, or a deselect
+  int confirmUnseen = 0;   // clicks on the confirmation's place while no confirmation showed
   std::int64_t dealt = 0;  // LogClockMs of the deal and the win
   std::int64_t won = 0;
   ProcessCounters counters;
@@ -105,6 +106,8 @@ struct Soak : testing::Test {
           ++f.noTile;
         } else if (r.event == "ignored" || r.event == "deselected") {
           ++f.ignored;
+        } else if (r.event == "confirm_unseen") {
+          ++f.confirmUnseen;
         } else if (r.event == "won") {
           f.won = r.t;
           return true;
@@ -150,21 +153,23 @@ void Soak::PlayGames(const std::wstring& arguments) {
     f.counters = SettledProcessCounters(lanxi.program->handle(), lanxi.program->id(), 5, 100);
     std::printf(
         "[ soak     ] game %d: seed %lld, %d pairs, %d reshuffles, %d refused, %d no-tile, "
-        "%d ignored, dealt after %.1f s, won after %.1f s; %s\n",
+        "%d ignored, %d unseen confirmations clicked, dealt after %.1f s, won after %.1f s; %s\n",
         n, static_cast<long long>(f.seed), f.pairs, f.reshuffles, f.refused, f.noTile, f.ignored,
-        double(f.dealt - since) / 1000.0, double(f.won - f.dealt) / 1000.0,
+        f.confirmUnseen, double(f.dealt - since) / 1000.0, double(f.won - f.dealt) / 1000.0,
         Describe(f.counters).c_str());
     std::fflush(stdout);
     EXPECT_EQ(f.deals, 1) << "game " << n;
     EXPECT_EQ(f.refused, 0) << "game " << n;
     EXPECT_EQ(f.noTile, 0) << "game " << n;
+    EXPECT_EQ(f.confirmUnseen, 0) << "game " << n << ": the confirmation's place clicked";
     EXPECT_EQ(f.reshufflesAsked, f.reshuffles) << "game " << n << ": a reshuffle not confirmed";
     played.push_back(f);
   }
   const double total = double(LogClockMs() - switchedOn) / 1000.0;
 
-  int pairs = 0, reshuffles = 0, refused = 0, noTile = 0, ignored = 0;
+  int pairs = 0, reshuffles = 0, refused = 0, noTile = 0, ignored = 0, confirmUnseen = 0;
   for (const GameFigures& f : played) {
+    confirmUnseen += f.confirmUnseen;
     pairs += f.pairs;
     reshuffles += f.reshuffles;
     refused += f.refused;
@@ -175,10 +180,11 @@ void Soak::PlayGames(const std::wstring& arguments) {
   const ProcessCounters& last = played.back().counters;
   std::printf(
       "[ soak     ] %s%d games in %.1f s: %d pairs, %d reshuffles, %d refused, %d no-tile, "
-      "%d ignored; %.2f reshuffles and %.1f s a game; after game 1: %s; after game %d: %s\n",
+      "%d ignored, %d unseen confirmations clicked; %.2f reshuffles and %.1f s a game; after "
+      "game 1: %s; after game %d: %s\n",
       arguments.empty() ? "" : "--plan: ", games, total, pairs, reshuffles, refused, noTile,
-      ignored, double(reshuffles) / games, total / games, Describe(first).c_str(), games,
-      Describe(last).c_str());
+      ignored, confirmUnseen, double(reshuffles) / games, total / games, Describe(first).c_str(),
+      games, Describe(last).c_str());
   // With plans the same seeds may need no reshuffle at all.
   if (arguments.empty()) {
     EXPECT_GT(reshuffles, 0) << "no board got stuck: the soak did not cover a reshuffle";

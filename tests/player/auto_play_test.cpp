@@ -145,32 +145,29 @@ TEST_F(AutoPlayTest, ACounterOfOneIsLeftAloneAndTheRectangleIsRefreshed) {
   EXPECT_EQ(f4Handled, 1);
 }
 
-TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleOnItsTimeline) {
-  fake::PaintPlayingScreen(Screen());
+TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleAtOnce) {
+  fake::PaintPlayingScreen(Screen());  // no tile on the board: stuck
   At(1000, [this] {
     controls.SetStatusCaption("1");
     game.AddNoPair();
     game.AddNoPair();
   });
-  At(6000, [this] { Screen().Fill(0, 0, 800, 600, 0); });
-  SwitchOffAtMs(6000);
+  At(2000, [this] { Screen().Fill(0, 0, 800, 600, 0); });
+  SwitchOffAtMs(2000);
 
   Run();
 
-  // The watch pass that sees "1" comes within one watch pause of the write at 1000 ms.
-  ASSERT_GE(captions.size(), 3u);
+  // The watch pass that sees "1" comes within one watch pause of the write at 1000 ms, and
+  // the board it finds stuck is reshuffled without a fixed wait.
+  ASSERT_GE(captions.size(), 4u);
   const std::int64_t seen = captions[2].first;
   EXPECT_GE(seen, 1000);
   EXPECT_LE(seen, 1000 + 30);
-  std::vector<std::pair<std::int64_t, std::string>> expected = {
-      {0, "已经开始自动点击"}, {1000, "1"},        {seen, "等待重组"},
-      {seen + 500, "2"},       {seen + 3550, "3"}, {seen + 3600, "已结束当前点击"}};
-  ASSERT_GE(captions.size(), expected.size());
-  EXPECT_EQ(std::vector(captions.begin(), captions.begin() + expected.size()), expected);
-  EXPECT_EQ(Clicks(), (std::vector<ScreenPoint>{{303 + 652, 226 + 199}, {303 + 441, 226 + 346}}));
-  EXPECT_EQ(ownF4.presses, 2);  // the run's start and the reshuffle's end
-  EXPECT_EQ(KeyDowns(), 0);     // neither went through the system's input stream
-  EXPECT_EQ(game.NoPairCount(), 0);
+  EXPECT_EQ(captions[2].second, "等待重组");
+  EXPECT_EQ(captions[3].second, "2");
+  EXPECT_LE(captions[3].first, seen + 5);
+  ASSERT_FALSE(Clicks().empty());
+  EXPECT_EQ(Clicks()[0], (ScreenPoint{303 + 652, 226 + 199}));
   EXPECT_EQ(game.counts.reshuffles.load(), 1);  // what a diagnosis reports
 }
 
@@ -183,8 +180,12 @@ TEST_F(AutoPlayTest, AReshuffleIsNotAskedForOnceTheGameHasLeftPlay) {
     controls.SetStatusCaption("1");
     game.SetNoPairCount(2);
   });
-  At(1000, [this] { Screen().Fill(0, 0, 800, 600, 0); });  // won
-  SwitchOffAtMs(2600);
+  controls.SetObserver([this](Control c, Change) {
+    if (c != Control::窗口) return;
+    captions.emplace_back(clock.NowMs(), controls.StatusCaption());
+    if (controls.StatusCaption() == "等待重组") Screen().Fill(0, 0, 800, 600, 0);  // won
+  });
+  SwitchOffAtMs(600);
 
   Run();
 
@@ -193,7 +194,7 @@ TEST_F(AutoPlayTest, AReshuffleIsNotAskedForOnceTheGameHasLeftPlay) {
   EXPECT_EQ(game.counts.reshuffles.load(), 0);
   std::vector<std::string> written;
   for (const auto& [ms, caption] : captions) written.push_back(caption);
-  EXPECT_EQ(written, (std::vector<std::string>{"已经开始自动点击", "1", "等待重组", "2"}));
+  EXPECT_EQ(written, (std::vector<std::string>{"已经开始自动点击", "1", "等待重组", "游戏未进行"}));
 }
 
 // Play can go from one game straight to the next ready screen without the worker seeing the
@@ -273,9 +274,10 @@ TEST_F(AutoPlayTest, AShutDownDuringAReshuffleWaitEndsTheWorkerAtOnce) {
 
   Run();
 
+  // In the wait for a confirmation the game never shows.
   EXPECT_EQ(controls.StatusCaption(), "2");
-  EXPECT_TRUE(Clicks().empty());
-  EXPECT_LT(clock.NowMs(), 2700);
+  EXPECT_EQ(Clicks().size(), 1u);
+  EXPECT_LT(clock.NowMs(), 1300);
 }
 
 // While the user has the mouse the mode waits: no start click, no F4, no caption of its own,
@@ -309,8 +311,9 @@ TEST_F(AutoPlayTest, WhileTheUserHasTheMouseTheModeTouchesNothing) {
 
 // The user takes the mouse during the waits of a reshuffle: what is left of it is left out.
 TEST_F(AutoPlayTest, AUserWhoTakesTheMouseDuringAReshuffleGetsNoMoreOfIt) {
-  // In the 500 ms wait, the 2 s wait, and the second between the reshuffle's two clicks.
-  const std::pair<std::int64_t, std::size_t> cases[] = {{300, 0}, {1500, 0}, {3100, 1}};
+  // In the waits for a confirmation (that this game never shows) after the first and after
+  // the second click on the reshuffle control.
+  const std::pair<std::int64_t, std::size_t> cases[] = {{300, 1}, {2500, 2}};
   for (const auto& [takenAt, clicks] : cases) {
     SCOPED_TRACE(takenAt);
     os.input.clear();
@@ -332,7 +335,7 @@ TEST_F(AutoPlayTest, AUserWhoTakesTheMouseDuringAReshuffleGetsNoMoreOfIt) {
 
     Run();
 
-    EXPECT_EQ(Clicks().size(), clicks);  // at most the reshuffle control, before the user came
+    EXPECT_EQ(Clicks().size(), clicks);  // the reshuffle control only, before the user came
     EXPECT_EQ(ownF4.presses, 1);         // the run's start only
   }
 }

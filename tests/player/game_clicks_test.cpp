@@ -64,59 +64,15 @@ TEST(GameClicks, NothingIsClickedOnceTheProgramIsEnding) {
   WatcherFixture f;
   f.os.RequestShutdown();
   ClickStartPoint(f.os, f.gameWindow);
-  TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4);
+  ClickReshuffleControl(f.os, f.gameWindow);
+  ClickReshuffleConfirmation(f.os, f.gameWindow);
   EXPECT_TRUE(f.os.input.empty());
-  EXPECT_EQ(f.ownF4.presses, 0);
 }
 
 TEST(GameClicks, ButtonEventsTheSystemRefusesAreReported) {
   WatcherFixture f;
   f.os.acceptedButtonEvents = 0;
   EXPECT_EQ(ClickStartPoint(f.os, f.gameWindow), ClickBlock::kInputRejected);
-}
-
-TEST(GameClicks, AReshuffleWhoseControlIsCoveredClicksNothingAndPressesNoF4) {
-  WatcherFixture f;
-  f.os.AddWindow({"other", {950, 420, 960, 430}, {}, {}});  // over (303 + 652, 226 + 199)
-  EXPECT_EQ(TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4), ClickBlock::kCovered);
-  EXPECT_TRUE(f.os.input.empty());
-  EXPECT_TRUE(f.os.waits.empty());
-  EXPECT_EQ(f.ownF4.presses, 0);
-
-  // The question covered after the first click: the board under it is not clicked either.
-  WatcherFixture g;
-  g.os.onButtons = [&](const fake::InputEvent&) {
-    g.os.AddWindow({"other", {740, 570, 750, 580}, {}, {}});  // over (303 + 441, 226 + 346)
-  };
-  EXPECT_EQ(TriggerReshuffle(g.os, g.gameWindow, g.controls, g.ownF4), ClickBlock::kCovered);
-  EXPECT_EQ(g.Clicks().size(), 1u);
-  EXPECT_EQ(g.ownF4.presses, 0);
-}
-
-TEST(GameClicks, ReshuffleClicksTwiceAroundCaptionThreeThenPressesItsOwnF4) {
-  WatcherFixture f;
-  std::int64_t threeAt = -1;
-  std::size_t clicksAtThree = 0;
-  f.controls.SetObserver([&](Control c, Change) {
-    if (c == Control::窗口 && f.controls.StatusCaption() == "3") {
-      threeAt = f.clock.NowMs();
-      clicksAtThree = f.Clicks().size();
-    }
-  });
-
-  std::int64_t toggledAt = -1;
-  f.ownF4.onToggle = [&] { toggledAt = f.clock.NowMs(); };
-
-  TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4);
-
-  EXPECT_EQ(f.Clicks(), (std::vector<ScreenPoint>{{303 + 652, 226 + 199}, {303 + 441, 226 + 346}}));
-  EXPECT_EQ(clicksAtThree, 1u);
-  EXPECT_EQ(threeAt, 1050);
-  // The F4 is the player's own toggle, run inside the press's wait; no key goes out.
-  EXPECT_EQ(f.ownF4.presses, 1);
-  EXPECT_EQ(toggledAt, 1100);
-  EXPECT_EQ(f.KeyDowns(), 0);
-  EXPECT_EQ(f.clock.NowMs(), 1150);
 }
 
 // Where each press landed, by the route it took: posted to a window, or through the system's
@@ -163,11 +119,16 @@ TEST(GameClicks, EachClickIsPostedToTheGameInBackgroundModeAndSentThroughTheSyst
          return ClickStartPoint(f.os, f.gameWindow, route);
        },
        {{303 + 647, 226 + 563}}},
-      {"the reshuffle and its confirmation",
+      {"the reshuffle control",
        [](WatcherFixture& f, ClickRoute route) {
-         return TriggerReshuffle(f.os, f.gameWindow, f.controls, f.ownF4, route);
+         return ClickReshuffleControl(f.os, f.gameWindow, route);
        },
-       {{303 + 652, 226 + 199}, {303 + 441, 226 + 346}}},
+       {{303 + 652, 226 + 199}}},
+      {"the reshuffle's confirmation",
+       [](WatcherFixture& f, ClickRoute route) {
+         return ClickReshuffleConfirmation(f.os, f.gameWindow, route);
+       },
+       {{303 + 441, 226 + 346}}},
   };
   for (const Case& c : cases) {
     WatcherFixture posted;

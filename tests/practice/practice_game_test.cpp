@@ -120,6 +120,42 @@ TEST(PracticeGame, ReshuffleAsksForConfirmationThatIsModal) {
   EXPECT_EQ(game.screen, Screen::kPlaying);
 }
 
+// A slow game's reshuffle: the confirmation shows only after its delay, the new tiles move
+// about before they stand, and neither takes a click meanwhile; a click on the
+// confirmation's place while none shows is reported.
+TEST(PracticeGame, ASlowReshuffleShowsItsConfirmationLateAndMovesItsTilesBeforeTheyStand) {
+  Game game({Layout::kFull, 1, {}, 0, 0, false, 300, 500});
+  game.board = DealLayout(Layout::kNoPair, 3, {}).board;
+  game.screen = Screen::kPlaying;
+  const Events unseen = Click(game, kConfirmPoint, 0);
+  ASSERT_EQ(unseen.size(), 2u);  // and what the click does to the board there
+  EXPECT_EQ(unseen[0].type, T::kConfirmUnseen);
+  game.selected.reset();
+
+  EXPECT_EQ(Types(Click(game, kReshufflePoint, 1000)), std::vector<T>{T::kReshuffleAsked});
+  EXPECT_FALSE(game.confirmOpen);
+  EXPECT_EQ(NextTimedChangeMs(game), 1300);
+  const Events early = Click(game, kConfirmPoint, 1299);
+  ASSERT_EQ(Types(early), (std::vector<T>{T::kConfirmUnseen, T::kIgnored}));
+  EXPECT_EQ(early[1].reason, "confirming");
+  EXPECT_EQ(Types(Advance(game, 1300)), std::vector<T>{T::kConfirmShown});
+  EXPECT_TRUE(game.confirmOpen);
+
+  const Board before = game.board;
+  EXPECT_EQ(Types(Click(game, kConfirmPoint, 2000)), std::vector<T>{T::kReshuffle});
+  EXPECT_NE(game.board, before);
+  const Events moving = ClickPlace(game, {1, 1}, 2000);
+  ASSERT_EQ(Types(moving), std::vector<T>{T::kIgnored});
+  EXPECT_EQ(moving[0].reason, "reshuffling");
+  EXPECT_EQ(NextTimedChangeMs(game), 2000 + kReshuffleFrameMs);
+  EXPECT_EQ(Types(Advance(game, 2000 + kReshuffleFrameMs)), std::vector<T>{T::kReshuffleFrame});
+  EXPECT_EQ(game.reshuffleFrame, 2);
+  EXPECT_TRUE(Advance(game, 2000 + kReshuffleFrameMs + 1).empty());
+  EXPECT_EQ(Types(Advance(game, 2500)), std::vector<T>{T::kReshuffleSettled});
+  EXPECT_FALSE(NextTimedChangeMs(game));
+  EXPECT_NE(Types(Click(game, ClickPoint({1, 1}), 2500)), std::vector<T>{T::kIgnored});
+}
+
 TEST(PracticeGame, GamesGoFromReadyToPlayToWonAndBack) {
   Game game({Layout::kPlayerClears, 7, {}});
   EXPECT_EQ(Types(Click(game, {100, 100})), std::vector<T>{T::kIgnored});
@@ -432,7 +468,8 @@ TEST(PracticeGame, CommandLine) {
   auto parse = [&](std::vector<std::string> args) { return ParseOptions(args, &error); };
   const auto all = parse({"--layout=nopair", "--seed=42", "--start=play", "--pos=-10,300",
                           "--log=C:\\t\\日志.jsonl", "--outside", "--won-delay=0", "--link-ms=250",
-                          "--lose-clicks=100", "--ignore-posted", "--link-takes-clicks"});
+                          "--lose-clicks=100", "--ignore-posted", "--link-takes-clicks",
+                          "--confirm-delay-ms=300", "--reshuffle-ms=500"});
   ASSERT_TRUE(all) << error;
   EXPECT_EQ(all->layout, Layout::kNoPair);
   EXPECT_EQ(all->seed, 42u);
@@ -445,6 +482,8 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_EQ(all->lostClicksPercent, 100);
   EXPECT_TRUE(all->ignorePosted);
   EXPECT_TRUE(all->linkTakesClicks);
+  EXPECT_EQ(all->confirmDelayMs, 300);
+  EXPECT_EQ(all->reshuffleMs, 500);
 
   const auto defaults = parse({});
   ASSERT_TRUE(defaults);
@@ -457,10 +496,11 @@ TEST(PracticeGame, CommandLine) {
   EXPECT_FALSE(defaults->ignorePosted);
   EXPECT_FALSE(defaults->linkTakesClicks);
 
-  for (const char* bad : {"--layout=huge", "--seed=x", "--seed=", "--pos=3", "--pos=3,y",
-                          "--start=later", "--outside=1", "--won-delay=-5", "--log=", "extra",
-                          "--link-ms=-1", "--link-ms=", "--lose-clicks=101", "--lose-clicks=-1",
-                          "--lose-clicks=5%", "--ignore-posted=1", "--link-takes-clicks=1"}) {
+  for (const char* bad :
+       {"--layout=huge", "--seed=x", "--seed=", "--pos=3", "--pos=3,y", "--start=later",
+        "--outside=1", "--won-delay=-5", "--log=", "extra", "--link-ms=-1",
+        "--link-ms=", "--lose-clicks=101", "--lose-clicks=-1", "--lose-clicks=5%",
+        "--ignore-posted=1", "--link-takes-clicks=1", "--confirm-delay-ms=-1", "--reshuffle-ms="}) {
     error.clear();
     EXPECT_FALSE(parse({bad})) << bad;
     EXPECT_NE(error.find(bad), std::string::npos) << bad;

@@ -57,9 +57,7 @@ TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckB
   // Small boards that the ticks clear, and a smaller one without any pair: two kinds crossed
   // in the corner, A B over B A, where every tile is walled in. Whatever board a reshuffle
   // gives, its linkable pair leaves the other linkable, so one reshuffle is enough and the
-  // board is cleared long before a second one could come (one comes when the stopping F4
-  // is handled more than 250 ms after its key-down, as under ThreadSanitizer on a busy
-  // machine; the worker then reads the stuck run's "1" once more).
+  // board is cleared long before a second one could come.
   AddGame({Layout::kSparse, 5, {}}, 600);
   practice::Board crossed;
   crossed.At({1, 1}) = crossed.At({2, 2}) = 1;
@@ -90,7 +88,7 @@ TEST_F(LiveDesk, TheModePlaysGameAfterGameFromTheReadyScreenAndReshufflesAStuckB
   // machine the ready screen may already be back by its next cycle.
   EXPECT_TRUE(CaptionsInOrder({"已准备", "已经开始自动点击", "已准备", "已经开始自动点击"}))
       << Describe();
-  EXPECT_TRUE(CaptionsInOrder({"等待重组", "已结束当前点击", "已经开始自动点击"})) << Describe();
+  EXPECT_TRUE(CaptionsInOrder({"等待重组", "2", "3", "已经开始自动点击"})) << Describe();
   EXPECT_EQ(program->controls().Text(Control::按钮4), "开始");
   EXPECT_EQ(os.MaxLiveAreaReaders(), 1) << "two workers at once";
   std::printf(
@@ -211,12 +209,14 @@ TEST_F(LiveDesk, SwitchingTheModeOnAndOffQuicklyLeavesOneWorkerAtMost) {
 }
 
 TEST_F(LiveDesk, ClosingTheProgramCutsTheReshuffleWaitShort) {
-  AddGame({Layout::kNoPair, 5, {}});
+  practice::GameSettings slow{Layout::kNoPair, 5, {}};
+  slow.confirmDelayMs = 60000;  // the worker waits for a confirmation that does not come
+  AddGame(slow);
   game->StartInPlay();
   StartLanxi("300");  // ticks seldom enough to leave the reshuffle's captions readable
   program->ClickButton(Control::按钮4);
   ASSERT_TRUE(program->WaitForCaption("2", kDeadlineMs)) << Describe();
-  SleepMs(200);  // well inside the 2 s wait before the reshuffle clicks
+  SleepMs(200);  // well inside the wait for the confirmation
 
   const auto closing = std::chrono::steady_clock::now();
   program->Close();
@@ -226,9 +226,11 @@ TEST_F(LiveDesk, ClosingTheProgramCutsTheReshuffleWaitShort) {
   EXPECT_LT(ms, 1000) << "the worker sat out its wait";
   EXPECT_EQ(os.LiveAreaReaders(), 0);
   const std::vector<LoggedEvent> log = game->Log();
-  EXPECT_EQ(Count(log, Type::kReshuffleAsked), 0) << "a reshuffle click after the close";
+  EXPECT_LE(Count(log, Type::kReshuffleAsked), 1) << "a reshuffle click after the close";
+  EXPECT_EQ(Count(log, Type::kConfirmUnseen), 0) << "the confirmation's place clicked";
+  EXPECT_EQ(Count(log, Type::kReshuffle), 0);
   EXPECT_EQ(Count(log, Type::kPair), 0);
-  std::printf("[ figures  ] closed in %lld ms during the reshuffle's 2 s wait\n",
+  std::printf("[ figures  ] closed in %lld ms during the wait for the reshuffle's confirmation\n",
               static_cast<long long>(ms));
 }
 

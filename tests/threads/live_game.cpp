@@ -72,6 +72,7 @@ void LiveGame::Take(practice::Events events) {
 }
 
 void LiveGame::Catch() {
+  Take(practice::Advance(game_, NowMs()));  // a slow reshuffle's steps
   if (wonAtMs_ && game_.screen == practice::Screen::kWon && NowMs() - *wonAtMs_ >= wonDelayMs_) {
     wonAtMs_.reset();
     Take(practice::ReturnToReady(game_));

@@ -25,7 +25,7 @@ std::optional<ChildControl> PaceBox(HWND window) {
 }  // namespace
 
 bool LanxiProgram::Start(int timeoutMs, const std::wstring& arguments) {
-  program = Program::Launch(ProgramPath(L"lanxi.exe"), arguments);
+  program = Program::Launch(exePath.empty() ? ProgramPath(L"lanxi.exe") : exePath, arguments);
   if (!program) return false;
   window = WaitForWindow(kLanxiTitle, timeoutMs, program->id());
   const HWND notice = WaitForWindow(kNoticeTitle, timeoutMs, program->id());

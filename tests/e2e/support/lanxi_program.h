@@ -24,6 +24,8 @@ inline constexpr int kLanxiStartTimeoutMs = 20000;
 struct LanxiProgram {
   std::optional<Program> program;
   HWND window = nullptr;
+  // Which lanxi.exe Start runs; empty: the one beside this program.
+  std::wstring exePath;
 
   // Starts lanxi.exe and waits until its window is up and its start-up notice has gone (F4 is
   // registered only then). False when either does not happen in time.
