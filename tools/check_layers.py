@@ -18,11 +18,13 @@ ALLOWED = {
     "solver": {"base", "board"},
     "input": {"base", "image", "os", "game", "board"},
     "player": {"base", "image", "os", "game", "board", "solver", "input"},
-    "diagnosis": {"base", "image", "os", "game", "board", "solver", "input", "player"},
-    "control": {"base", "image", "os", "game", "board", "solver", "input", "player", "diagnosis"},
+    "hint": {"base", "image", "os", "game", "board", "solver", "input", "player"},
+    "diagnosis": {"base", "image", "os", "game", "board", "solver", "input", "player", "hint"},
+    "control": {"base", "image", "os", "game", "board", "solver", "input", "player", "hint",
+                "diagnosis"},
     "resources": set(),
-    "ui": {"base", "image", "os", "game", "board", "solver", "input", "player", "diagnosis",
-           "control", "resources"},
+    "ui": {"base", "image", "os", "game", "board", "solver", "input", "player", "hint",
+           "diagnosis", "control", "resources"},
     "practice": set(),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -36,6 +36,7 @@ constexpr UINT kPlanBoardsCommand = 0x0110;
 constexpr UINT kBackgroundModeCommand = 0x0120;
 // The system menu's 保存诊断信息, under the same rule.
 constexpr UINT kSaveDiagnosisCommand = 0x0130;
+constexpr UINT kHintOnlyCommand = 0x0140;
 
 constexpr int kFirstControlId = 1000;
 int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
@@ -162,6 +163,10 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ShowMenuCheck(kBackgroundModeCommand, control_.ToggleBackgroundMode());
         return 0;
       }
+      if ((wParam & 0xFFF0) == kHintOnlyCommand) {
+        ShowMenuCheck(kHintOnlyCommand, control_.ToggleHintOnly());
+        return 0;
+      }
       if ((wParam & 0xFFF0) == kSaveDiagnosisCommand) {
         control_.SaveDiagnosis(LANXI_VERSION_TEXT);
         return 0;
@@ -225,6 +230,8 @@ void ControlWindowView::AddMenuOptions() {
   ::AppendMenuW(menu, MF_STRING, kBackgroundModeCommand, L"后台模式（不占用鼠标）");
   ShowMenuCheck(kPlanBoardsCommand, control_.PlansBoards());
   ShowMenuCheck(kBackgroundModeCommand, control_.InBackgroundMode());
+  ::AppendMenuW(menu, MF_STRING, kHintOnlyCommand, L"只提示（不点击）");
+  ShowMenuCheck(kHintOnlyCommand, control_.HintOnly());
   ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, L"保存诊断信息");
 }
 
