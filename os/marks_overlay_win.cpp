@@ -10,7 +10,7 @@ namespace lanxi {
 namespace {
 
 constexpr wchar_t kClassName[] = L"LanxiHintMarks";
-// Drawn nowhere inside the region; a system that ignores the region still shows nothing of it.
+// Everything but the marks: the system shows what lies beneath instead.
 constexpr COLORREF kKeyColour = RGB(0xFF, 0x00, 0xFF);
 
 std::vector<RECT> Relative(std::span<const ScreenRect> rects, const RECT& bounds) {
@@ -76,15 +76,6 @@ void WinMarksOverlay::Show(std::span<const ScreenRect> frames, std::span<const S
   frames_ = std::move(newFrames);
   path_ = std::move(newPath);
 
-  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-  for (const auto* rects : {&frames_, &path_}) {
-    for (const RECT& r : *rects) {
-      const GdiObject<HRGN> part(::CreateRectRgnIndirect(&r));
-      ::CombineRgn(region, region, part.get(), RGN_OR);
-    }
-  }
-  // The system owns the region once it has taken it.
-  if (!::SetWindowRgn(hwnd_, region, FALSE)) ::DeleteObject(region);
   ::SetWindowPos(hwnd_, HWND_TOPMOST, bounds.left, bounds.top, bounds.right - bounds.left,
                  bounds.bottom - bounds.top, SWP_NOACTIVATE);
   if (!visible) ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);

@@ -1,6 +1,8 @@
 // The hint's marks on Win32: a popup of the program's own over the game, layered, transparent
-// to the mouse, never activated, kept out of the taskbar and topmost. Its window region is the
-// marks' rectangles, so nothing else of it is drawn and no point outside them is its own.
+// to the mouse, never activated, kept out of the taskbar and topmost. It spans the marks and
+// paints everything else in its colour key, which the system leaves out: only the marks show.
+// (A window region instead left the rest black under Wine, whose layered windows shape
+// themselves from the colour key alone.)
 #pragma once
 
 #include <windows.h>
