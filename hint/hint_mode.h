@@ -27,14 +27,19 @@ inline constexpr std::string_view kStatusNoAutoPlayInHint = "只提示模式下�
 
 // The event-loop timer of the hint's looks, and their period.
 inline constexpr int kHintTimerId = 2002;
-inline constexpr int kHintTickMs = 20;
-// Cells of the sweep looked at per tick: the whole board about every second.
-inline constexpr int kSweepCellsPerTick = 4;
+inline constexpr int kHintTickMs = 25;
+// Cells of the sweep looked at per tick. Each look is a small capture of the screen: under
+// Wine 20 ms ticks with 4 cells cost lanxi.exe 2.5 % of a core more than no hint at all, these
+// about 1.5 %; 40 ms ticks saved little more.
+inline constexpr int kSweepCellsPerTick = 2;
+// How long the sweep takes over the whole board.
+inline constexpr int kSweepMs =
+    (kCellCount + kSweepCellsPerTick - 1) / kSweepCellsPerTick * kHintTickMs;
 // A cell that still shows something else after this long is no link being drawn: the board
 // has changed (a new deal, a reshuffle) and is read again.
 inline constexpr std::int64_t kSettleMs = 500;
 // Every this many ticks the marked places are checked for other windows over them.
-inline constexpr int kCoverCheckTicks = 5;
+inline constexpr int kCoverCheckTicks = 8;
 // How often a gone game window is looked for again.
 inline constexpr std::int64_t kLookForGameMs = 250;
 

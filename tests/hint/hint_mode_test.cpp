@@ -130,7 +130,7 @@ TEST_F(HintModeTest, FollowsThePlayersPairsWithCellLooksAlone) {
   ExpectMarked({5, 1}, {7, 1});
   EXPECT_EQ(hint.figures().pairsFollowed, 1);
   GameTakes({5, 1}, {7, 1}, {{6, 1}});
-  clock.AdvanceMs(3000);  // the sweep goes over the whole board, the links long gone
+  clock.AdvanceMs(kSweepMs + kSettleMs);  // the sweep goes over the whole board
   ExpectMarked({9, 1}, {11, 1});
   EXPECT_EQ(os.snapshotCount, snapshots) << "no whole snapshot for a followed pair";
   EXPECT_EQ(hint.figures().boardReads, 1);
@@ -139,14 +139,14 @@ TEST_F(HintModeTest, FollowsThePlayersPairsWithCellLooksAlone) {
 TEST_F(HintModeTest, ReadsTheBoardAgainAfterAChangeItDidNotMark) {
   hint.Toggle();
   GameTakes({9, 1}, {11, 1}, {{10, 1}});  // the player takes C, not the marked A
-  clock.AdvanceMs(2000);                  // the sweep comes by
+  clock.AdvanceMs(kSweepMs + kSettleMs);  // the sweep comes by
   EXPECT_EQ(hint.figures().boardReads, 2);
   EXPECT_EQ(state->grid.At(CellPos{9, 1}).kind, 0);
   ExpectMarked({1, 1}, {3, 1});
   // A new deal changes tiles into others: read again once the change has lasted.
   layout = LayoutOf({"E.E.F.F............"});
   Draw();
-  clock.AdvanceMs(3000);
+  clock.AdvanceMs(kSweepMs + kSettleMs);
   EXPECT_EQ(hint.figures().boardReads, 3);
   ExpectMarked({1, 1}, {3, 1});
   EXPECT_EQ(state->grid.At(CellPos{1, 3}).kind, 0);  // D's gone
@@ -165,7 +165,7 @@ TEST_F(HintModeTest, ShowsThePlansPairsAndPlansAgainWhenThePlayerLeavesIt) {
   // The player takes A instead of the plan's B.
   planner->plan.pairs = {{{5, 1}, {7, 1}}};
   GameTakes({1, 1}, {3, 1}, {{2, 1}});
-  clock.AdvanceMs(2000);
+  clock.AdvanceMs(kSweepMs + kSettleMs);
   EXPECT_EQ(planRequests, 2);
   EXPECT_EQ(hint.figures().boardReads, 2);
   ExpectMarked({5, 1}, {7, 1});
@@ -181,7 +181,7 @@ TEST_F(HintModeTest, SaysSoWhenNoPairIsLeftAndGoesWithTheTiles) {
   // The game's reshuffle: a pair again.
   layout = LayoutOf({"AA.................", "BB................."});
   Draw();
-  clock.AdvanceMs(3000);
+  clock.AdvanceMs(kSweepMs + kSettleMs);
   ExpectMarked({1, 1}, {2, 1});
   EXPECT_EQ(state->controls.Text(Control::状态条1), "");
   // The last pairs go: no marks and nothing to say.
