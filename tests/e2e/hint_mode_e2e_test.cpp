@@ -108,8 +108,17 @@ TEST_F(HintModeE2e, APlayerWhoClicksTheMarkedPairsWinsAndTheProgramClicksNothing
   std::vector<practice::Pair> clicked;
   std::vector<std::int64_t> moveMs;
   while (!CountEvents(game->Log(), "won")) {
-    const practice::Canvas screen = game->ScreenPixels();
-    marked = FramedPlaces(screen);
+    // The same two frames on two screens in a row: not a moment of the overlay's move.
+    std::vector<practice::Place> last;
+    marked.clear();
+    game->WaitForScreen(
+        [&](const practice::Canvas& screen) {
+          std::vector<practice::Place> now = FramedPlaces(screen);
+          if (now.size() == 2 && now == last) marked = now;
+          last = std::move(now);
+          return !marked.empty();
+        },
+        kMarksTimeoutMs);
     ASSERT_EQ(marked.size(), 2u) << clicked.size() << " pairs; caption " << lanxi.Caption();
     ASSERT_LT(clicked.size(), 120u);
     for (const practice::Place p : marked) game->Click(practice::ClickPoint(p));
