@@ -29,8 +29,8 @@
 #include "image/bitmap.h"
 #include "image/compress.h"
 #include "player/clearing_tick.h"
-#include "player/control_model.h"
 #include "solver/pair_finder.h"
+#include "state/control_model.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

@@ -19,7 +19,7 @@
 #include "player/auto_play.h"
 #include "player/clearing_run.h"
 #include "player/own_f4.h"
-#include "player/program_state.h"
+#include "state/program_state.h"
 
 namespace lanxi {
 

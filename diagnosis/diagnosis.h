@@ -14,8 +14,8 @@
 #include "diagnosis/read_overlay.h"
 #include "image/bitmap.h"
 #include "os/os.h"
-#include "player/control_model.h"
-#include "player/program_state.h"
+#include "state/control_model.h"
+#include "state/program_state.h"
 
 namespace lanxi {
 

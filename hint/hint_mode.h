@@ -17,8 +17,8 @@
 #include "os/event_loop.h"
 #include "os/os.h"
 #include "player/plan_worker.h"
-#include "player/program_state.h"
 #include "solver/tile_pair.h"
+#include "state/program_state.h"
 
 namespace lanxi {
 

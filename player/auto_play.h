@@ -10,8 +10,8 @@
 
 #include "game/game_window.h"
 #include "os/os.h"
-#include "player/control_model.h"
 #include "player/own_f4.h"
+#include "state/control_model.h"
 
 namespace lanxi {
 

@@ -16,8 +16,8 @@
 #include "os/os.h"
 #include "player/own_f4.h"
 #include "player/plan_worker.h"
-#include "player/program_state.h"
 #include "solver/pair_finder.h"
+#include "state/program_state.h"
 
 namespace lanxi {
 

@@ -9,8 +9,8 @@
 #include "game/game_window.h"
 #include "input/click_guard.h"
 #include "os/os.h"
-#include "player/control_model.h"
 #include "solver/pair_finder.h"
+#include "state/control_model.h"
 
 namespace lanxi {
 

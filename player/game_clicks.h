@@ -6,8 +6,8 @@
 
 #include "input/click_guard.h"
 #include "os/os.h"
-#include "player/control_model.h"
 #include "player/own_f4.h"
+#include "state/control_model.h"
 
 namespace lanxi {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "player/control_model.h"
+#include "state/control_model.h"
 
 namespace lanxi {
 

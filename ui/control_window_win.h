@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "os/win_handles.h"
-#include "player/control_model.h"
+#include "state/control_model.h"
 #include "ui/window_services_win.h"
 
 namespace lanxi {

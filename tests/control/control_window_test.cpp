@@ -13,9 +13,9 @@
 
 #include "control/control_placement.h"
 #include "game/game_profile.h"
-#include "player/shared_state.h"
 #include "practice/layouts.h"
 #include "solver/link_tests.h"
+#include "state/shared_state.h"
 #include "tests/fake/fake_clock.h"
 #include "tests/fake/fake_os.h"
 

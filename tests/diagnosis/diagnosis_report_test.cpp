@@ -12,7 +12,7 @@
 
 #include "game/game_profile.h"
 #include "player/clearing_run.h"
-#include "player/shared_state.h"
+#include "state/shared_state.h"
 #include "tests/board/board_picture.h"
 #include "tests/fake/watcher_fixture.h"
 

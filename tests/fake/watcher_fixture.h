@@ -11,8 +11,8 @@
 #include "game/reference_images.h"
 #include "game/screen_probes.h"
 #include "image/bitmap.h"
-#include "player/control_model.h"
 #include "player/own_f4.h"
+#include "state/control_model.h"
 #include "tests/fake/fake_os.h"
 
 namespace lanxi::fake {

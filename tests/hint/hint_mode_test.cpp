@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game_profile.h"
-#include "player/shared_state.h"
+#include "state/shared_state.h"
 #include "tests/board/board_picture.h"
 #include "tests/fake/fake_clock.h"
 #include "tests/fake/fake_os.h"

@@ -10,7 +10,7 @@
 #include "input/tile_clicks.h"
 #include "player/clearing_run.h"
 #include "player/game_clicks.h"
-#include "player/shared_state.h"
+#include "state/shared_state.h"
 #include "tests/board/board_picture.h"
 #include "tests/fake/watcher_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <future>
 #include <utility>
 
-#include "player/shared_state.h"
+#include "state/shared_state.h"
 
 namespace lanxi::threads {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "control/control_window.h"
-#include "player/program_state.h"
+#include "state/program_state.h"
 #include "tests/fake/live_event_loop.h"
 #include "tests/fake/live_os.h"
 

@@ -4,7 +4,7 @@
 #include "board/board_grid.h"
 #include "game/game_window.h"
 #include "image/bitmap.h"
-#include "player/control_model.h"
+#include "state/control_model.h"
 
 namespace lanxi {
 

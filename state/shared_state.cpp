@@ -1,4 +1,4 @@
-#include "player/shared_state.h"
+#include "state/shared_state.h"
 
 namespace lanxi {
 

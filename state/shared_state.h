@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "os/os.h"
-#include "player/program_state.h"
+#include "state/program_state.h"
 
 namespace lanxi {
 
