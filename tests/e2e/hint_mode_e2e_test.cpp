@@ -90,7 +90,31 @@ TEST_F(HintModeE2e, APlayerWhoClicksTheMarkedPairsWinsAndTheProgramClicksNothing
   ASSERT_TRUE(lanxi.Start(kLanxiStartTimeoutMs, L"--plan --hint --background"))
       << "lanxi.exe did not come up";
 
-  const practice::Canvas before = game->ScreenPixels();
+  // The board in view and settled: every tile's click point shows the game (a window of an
+  // earlier test may still be on its way out), and two screens in a row agree.
+  const HWND gameWindow = reinterpret_cast<HWND>(game->Window());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const WindowRect r = game->Rect();
+        for (int row = 1; row <= practice::kRows; ++row) {
+          for (int column = 1; column <= practice::kColumns; ++column) {
+            const practice::Point at = practice::ClickPoint({column, row});
+            const HWND shown = ::WindowFromPoint(POINT{r.left + at.x, r.top + at.y});
+            if (!shown || ::GetAncestor(shown, GA_ROOT) != gameWindow) return false;
+          }
+        }
+        return true;
+      },
+      kStartTimeoutMs))
+      << "another window lies over the board";
+  practice::Canvas before = game->ScreenPixels();
+  ASSERT_TRUE(game->WaitForScreen(
+      [&](const practice::Canvas& now) {
+        const bool same = now.pixels == before.pixels;
+        before = now;
+        return same;
+      },
+      kStartTimeoutMs));
   PressAndReleaseKey(VK_F4);
   std::vector<practice::Place> marked;
   ASSERT_TRUE(game->WaitForScreen(
