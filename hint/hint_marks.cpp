@@ -38,6 +38,14 @@ MarkRect SampleArea(CellPos p) {
           (p.row - 1) * kSampleRowPitch + kSampleTop, kSampleWidth, kSampleHeight};
 }
 
+MarkRect MarksArea() {
+  const MarkRect first = SampleArea({1, 1});
+  const MarkRect last = LanePoint({kColumns, kRows});
+  return {first.x - kFrameThickness, first.y - kFrameThickness,
+          last.x + last.width - (first.x - kFrameThickness),
+          last.y + last.height - (first.y - kFrameThickness)};
+}
+
 HintMarks MarksFor(const TilePair& pair, const LinkPath& path) {
   HintMarks marks;
   AddFrame(marks.frames, pair.first);

@@ -33,6 +33,8 @@ struct HintMarks {
 
 // The cell's sample area.
 MarkRect SampleArea(CellPos p);
+// Where every mark of any pair lies: the board with its frames and lanes.
+MarkRect MarksArea();
 
 // The path runs along the lanes right of and below each cell it passes, from the corner of the
 // first tile's frame to the corner of the second's.

@@ -256,7 +256,8 @@ void HintMode::ShowMarks() {
   if (!marked_ || covered_) return;
   if (!overlay_) overlay_ = os_.NewMarksOverlay();
   if (!overlay_) return;
-  overlay_->Show(OnScreen(marks_.frames, rect_), OnScreen(marks_.path, rect_));
+  overlay_->Show(OnScreen({MarksArea()}, rect_).front(), OnScreen(marks_.frames, rect_),
+                 OnScreen(marks_.path, rect_));
   shown_ = true;
 }
 

@@ -52,12 +52,13 @@ bool WinMarksOverlay::Create() {
   return true;
 }
 
-void WinMarksOverlay::Show(std::span<const ScreenRect> frames, std::span<const ScreenRect> path) {
+void WinMarksOverlay::Show(const ScreenRect& area, std::span<const ScreenRect> frames,
+                           std::span<const ScreenRect> path) {
   if (frames.empty() && path.empty()) {
     Hide();
     return;
   }
-  RECT bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  RECT bounds{area.left, area.top, area.right, area.bottom};
   for (auto rects : {frames, path}) {
     for (const ScreenRect& r : rects) {
       bounds = {std::min<LONG>(bounds.left, r.left), std::min<LONG>(bounds.top, r.top),

@@ -26,7 +26,8 @@ class WinMarksOverlay final : public MarksOverlay {
   WinMarksOverlay(const WinMarksOverlay&) = delete;
   WinMarksOverlay& operator=(const WinMarksOverlay&) = delete;
 
-  void Show(std::span<const ScreenRect> frames, std::span<const ScreenRect> path) override;
+  void Show(const ScreenRect& area, std::span<const ScreenRect> frames,
+            std::span<const ScreenRect> path) override;
   void Hide() override;
   HWND hwnd() const { return hwnd_; }
 

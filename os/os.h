@@ -92,7 +92,11 @@ class MarksOverlay {
   virtual ~MarksOverlay() = default;
   // Shows these rectangles (screen pixels, in the calling thread's DPI awareness) in the
   // frame colour, and the path rectangles in the path colour; hidden when both are empty.
-  virtual void Show(std::span<const ScreenRect> frames, std::span<const ScreenRect> path) = 0;
+  // area: where marks may lie while the window under them stays put. The overlay spans it, so
+  // that new marks never move the window: a moved window would show its old marks shifted
+  // until it has painted the new ones.
+  virtual void Show(const ScreenRect& area, std::span<const ScreenRect> frames,
+                    std::span<const ScreenRect> path) = 0;
   virtual void Hide() = 0;
 };
 

@@ -67,8 +67,9 @@ bool SamplesEqual(const practice::Canvas& a, const practice::Canvas& b, std::str
 // The clicks the game saw, whatever became of them.
 int ClicksIn(const std::vector<LogRecord>& log) {
   int clicks = 0;
-  for (const char* event : {"selected", "deselected", "pair", "refused", "no_tile", "ignored",
-                            "lost", "reshuffle_asked", "reshuffle_cancelled"}) {
+  // A refused pair's click is logged "selected" as well: the new selection.
+  for (const char* event : {"selected", "deselected", "pair", "no_tile", "ignored", "lost",
+                            "reshuffle_asked", "reshuffle_cancelled"}) {
     clicks += CountEvents(log, event);
   }
   return clicks;

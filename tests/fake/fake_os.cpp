@@ -198,7 +198,9 @@ std::unique_ptr<MarksOverlay> FakeOs::NewMarksOverlay() {
   class Overlay final : public MarksOverlay {
    public:
     explicit Overlay(FakeOverlay& state) : state_(state) {}
-    void Show(std::span<const ScreenRect> frames, std::span<const ScreenRect> path) override {
+    void Show(const ScreenRect& area, std::span<const ScreenRect> frames,
+              std::span<const ScreenRect> path) override {
+      state_.area = area;
       state_.frames.assign(frames.begin(), frames.end());
       state_.path.assign(path.begin(), path.end());
       state_.shown = !frames.empty() || !path.empty();

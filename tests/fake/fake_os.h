@@ -77,6 +77,7 @@ inline InputEvent KeyEvent(InputEvent::Kind kind, std::int64_t atMicros, std::ui
 // What the program's marks overlay shows (NewMarksOverlay's windows all draw here).
 struct FakeOverlay {
   bool shown = false;
+  ScreenRect area;
   std::vector<ScreenRect> frames;
   std::vector<ScreenRect> path;
   int shows = 0;  // Show calls

@@ -35,9 +35,13 @@ TEST(HintMarks, StayOffEverythingThePlayerReads) {
     ASSERT_EQ(marks.path.size(), path.points.size() - 1);
     std::vector<MarkRect> all = marks.frames;
     all.insert(all.end(), marks.path.begin(), marks.path.end());
+    const MarkRect area = MarksArea();
     for (const MarkRect& mark : all) {
       EXPECT_GT(mark.width, 0);
       EXPECT_GT(mark.height, 0);
+      EXPECT_TRUE(mark.x >= area.x && mark.y >= area.y &&
+                  mark.x + mark.width <= area.x + area.width &&
+                  mark.y + mark.height <= area.y + area.height);
       for (const MarkRect& place : places)
         EXPECT_FALSE(Overlaps(mark, place)) << mark.x << "," << mark.y << " " << mark.width << "x"
                                             << mark.height << " over " << place.x << "," << place.y;

@@ -125,9 +125,11 @@ TEST_F(HintModeTest, MarksTheFirstPairAndItsPathOnF4) {
 TEST_F(HintModeTest, FollowsThePlayersPairsWithCellLooksAlone) {
   hint.Toggle();
   const int snapshots = os.snapshotCount;
+  const ScreenRect area = os.overlay.area;
   GameTakes({1, 1}, {3, 1}, {{2, 1}});
   // Moved on while the link was still drawn: within a tick of the game's answer.
   ExpectMarked({5, 1}, {7, 1});
+  EXPECT_EQ(os.overlay.area, area) << "the overlay moves only with the game";
   EXPECT_EQ(hint.figures().pairsFollowed, 1);
   GameTakes({5, 1}, {7, 1}, {{6, 1}});
   clock.AdvanceMs(kSweepMs + kSettleMs);  // the sweep goes over the whole board

@@ -17,7 +17,7 @@ using wintest::TestWindow;
 class MarksOverlayTest : public ::testing::Test {
  protected:
   void ShowMarks() {
-    overlay.Show({&frame, 1}, {&path, 1});
+    overlay.Show(area, {&frame, 1}, {&path, 1});
     TestWindow::Pump(200);
     ASSERT_NE(overlay.hwnd(), nullptr);
   }
@@ -26,6 +26,7 @@ class MarksOverlayTest : public ::testing::Test {
   TestWindow game{200, 150, 300, 200};
   const ScreenRect frame{240, 180, 300, 184};
   const ScreenRect path{260, 184, 263, 240};
+  const ScreenRect area{220, 170, 320, 260};
   WinMarksOverlay overlay;  // made after the game: destroyed first
 };
 
@@ -44,7 +45,7 @@ TEST_F(MarksOverlayTest, ShowsOnlyTheMarksAboveTheGame) {
   // The reads of the game's covered places leave it out.
   const auto above = os.WindowRectsAbove(FromHwnd(game.hwnd()));
   ASSERT_TRUE(above.has_value());
-  EXPECT_EQ(std::find(above->begin(), above->end(), ScreenRect{240, 180, 300, 240}), above->end());
+  EXPECT_EQ(std::find(above->begin(), above->end(), ScreenRect{220, 170, 320, 260}), above->end());
 
   overlay.Hide();
   TestWindow::Pump(100);
@@ -70,13 +71,13 @@ TEST_F(MarksOverlayTest, AClickOnAMarkReachesTheGameAndTheMarksAreNeverActivated
   }
   // Moved and shown again: still not activated.
   const ScreenRect moved{340, 280, 400, 284};
-  overlay.Show({&moved, 1}, {});
+  overlay.Show({300, 260, 420, 300}, {&moved, 1}, {});
   TestWindow::Pump(100);
   EXPECT_NE(::GetForegroundWindow(), overlay.hwnd());
   RECT r{};
   ::GetWindowRect(overlay.hwnd(), &r);
-  EXPECT_EQ(r.left, 340);
-  EXPECT_EQ(r.top, 280);
+  EXPECT_EQ(r.left, 300);
+  EXPECT_EQ(r.top, 260);
 }
 
 }  // namespace
