@@ -1,6 +1,7 @@
 // The hint's marks on Win32: a popup of the program's own over the game, layered, transparent
-// to the mouse, never activated, kept out of the taskbar and topmost. It spans the marks and
-// paints everything else in its colour key, which the system leaves out: only the marks show.
+// to the mouse, never activated, kept out of the taskbar and topmost. It spans the area it is
+// given and paints all but the marks in its colour key, which the system leaves out: only the
+// marks show.
 // (A window region instead left the rest black under Wine, whose layered windows shape
 // themselves from the colour key alone.)
 #pragma once
