@@ -530,6 +530,27 @@ std::pair<double, double> CpuOver(HANDLE process, const std::string& procFolder,
   return {CpuMs(process, procFolder) - cpu, NowMs() - wall};
 }
 
+// 只提示（不点击）: lanxi.exe's CPU while the hint's marks wait for the player on a full board,
+// and, as the baseline, the same program beside the same game with the hint off.
+void MeasureHintWait(LanxiProgram& player, Results& r) {
+  constexpr WPARAM kHintOnlyCommand = 0x0140;  // the menu item's command id
+  const HANDLE process = player.program->handle();
+  const std::string procFolder = LinuxProcFolder("lanxi.exe");
+  std::unique_ptr<PracticeGame> g = StartGame({"--layout=full", "--start=play"}, r);
+  if (!g) return;
+  const auto [idleCpu, idleWall] = CpuOver(process, procFolder, 4000);
+  ::SendMessageW(player.window, WM_SYSCOMMAND, kHintOnlyCommand, 0);
+  PressAndReleaseKey(VK_F4);
+  ::Sleep(1500);  // the board read and the marks up; then only the looks go on
+  const auto [cpu, wall] = CpuOver(process, procFolder, 8000);
+  PressAndReleaseKey(VK_F4);
+  ::SendMessageW(player.window, WM_SYSCOMMAND, kHintOnlyCommand, 0);
+  r.numbers["hint_idle_cpu_ms"] = idleCpu;
+  r.numbers["hint_idle_wall_ms"] = idleWall;
+  r.numbers["hint_wait_cpu_ms"] = cpu;
+  r.numbers["hint_wait_wall_ms"] = wall;
+}
+
 // The automatic mode's watch loop: its CPU share while a game is in progress and a slow pace
 // leaves the run idle, and how soon it reacts when the game leaves play.
 void MeasureWatchLoop(WinOs& os, LanxiProgram& player, Results& r) {
@@ -778,10 +799,12 @@ int wmain(int argc, wchar_t** argv) {
   // lanxi.exe, measured beside this one's for the reshuffle figures.
   bool onlyReshuffles = false;
   std::wstring baselineLanxi;
+  bool hintOnly = false;  // --hint-only: the hint's figures alone
   for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];
     if (a == L"--clears-only") clearsOnly = true;
     if (a == L"--only-reshuffles") onlyReshuffles = true;
+    if (a == L"--hint-only") hintOnly = true;
     if (i + 1 >= argc) continue;
     if (a == L"--out") out = argv[i + 1];
     if (a == L"--frame-ms") frameMs = _wtoi(argv[i + 1]);
@@ -797,6 +820,13 @@ int wmain(int argc, wchar_t** argv) {
     return r.Write(out) ? 0 : 1;
   }
   lanxi::WinOs os;
+  if (hintOnly) {
+    if (std::optional<LanxiProgram> player = StartPlayer(r)) MeasureHintWait(*player, r);
+    std::printf("hint waiting: %.0f ms CPU in %.0f ms (hint off: %.0f ms in %.0f ms)\n",
+                r.numbers["hint_wait_cpu_ms"], r.numbers["hint_wait_wall_ms"],
+                r.numbers["hint_idle_cpu_ms"], r.numbers["hint_idle_wall_ms"]);
+    return r.Write(out) ? 0 : 1;
+  }
   MeasureTimerPeriod(r);
   std::printf("timer period %.2f ms\n", r.numbers["timer_period_ms"]);
   if (clearsOnly) {
@@ -822,6 +852,9 @@ int wmain(int argc, wchar_t** argv) {
     MeasureWatchLoop(os, *player, r);
     std::printf("watch loop: %.0f ms CPU in %.0f ms, reaction %.1f ms\n", r.numbers["watch_cpu_ms"],
                 r.numbers["watch_wall_ms"], r.numbers["watch_reaction_ms"]);
+    MeasureHintWait(*player, r);
+    std::printf("hint waiting: %.0f ms CPU in %.0f ms\n", r.numbers["hint_wait_cpu_ms"],
+                r.numbers["hint_wait_wall_ms"]);
     player->program->Kill();  // the reshuffle figures start players of their own
   }
   MeasureReshuffles(r, baselineLanxi);

@@ -31,6 +31,7 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
       loop_(loop),
       services_(services),
       run_(state, os, *this, std::move(plans)),
+      hint_(state, os, loop),
       autoPlay_(os, state.game, state.controls, *this) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   state_.controls.SetClock([&os] { return os.NowMicros(); });
@@ -57,6 +58,10 @@ ControlWindow::~ControlWindow() {
 }
 
 void ControlWindow::ToggleAutoPlay() {
+  if (state_.hintOnly && !autoPlay_.ModeOn()) {
+    state_.controls.SetText(Control::状态条1, std::string(kStatusNoAutoPlayInHint));
+    return;
+  }
   if (!autoPlay_.ModeOn()) {
     // Switching the mode on hands the mouse back to the player.
     userTookOver_.store(false);
@@ -66,6 +71,7 @@ void ControlWindow::ToggleAutoPlay() {
 }
 
 void ControlWindow::OnUserMouseInput() {
+  if (state_.hintOnly) return;  // nothing is clicked to stop
   if (userTookOver_.load() || os_.NowMicros() < handsOffUntilMicros_) return;
   const ControlModel& controls = state_.controls;
   const bool running = controls.Period(Control::时钟1) > 0;
@@ -88,13 +94,32 @@ void ControlWindow::PostToggle() {
 }
 
 void ControlWindow::OwnToggle() {
-  if (userTookOver_.load()) return;
+  if (userTookOver_.load() || state_.hintOnly) return;
   ToggleRun(true);
 }
 
 bool ControlWindow::TogglePlanBoards() {
   state_.planBoards = !state_.planBoards;
   return state_.planBoards;
+}
+
+bool ControlWindow::ToggleHintOnly() {
+  state_.hintOnly = !state_.hintOnly;
+  if (!state_.hintOnly) {
+    hint_.Stop();
+    return false;
+  }
+  if (autoPlay_.ModeOn()) autoPlay_.ToggleAutoPlay();
+  if (state_.controls.Period(Control::时钟1) > 0) run_.Toggle(true);  // stops the run
+  return true;
+}
+
+void ControlWindow::ToggleHint() {
+  if (!hint_.On()) {
+    if (steppingAside_) return;
+    StepAside(true);
+  }
+  hint_.Toggle();
 }
 
 bool ControlWindow::ToggleBackgroundMode() {
@@ -206,6 +231,10 @@ int ControlWindow::ToggleClearingRun(int first, int /*second*/) {
   const bool isHotkey = first == hotkeyId_;
   // The user's own F4 gives the mouse back to the player.
   if (isHotkey && hotkeyId_ != 0) userTookOver_.store(false);
+  if (state_.hintOnly) {
+    if (isHotkey) ToggleHint();
+    return 0;
+  }
   ToggleRun(isHotkey);
   return 0;
 }
@@ -238,7 +267,9 @@ void ControlWindow::StepAside(bool waitForRepaint) {
   steppingAside_ = false;
 }
 
-void ControlWindow::PeriodicRePress() { run_.PeriodicRePress(); }
+void ControlWindow::PeriodicRePress() {
+  if (!state_.hintOnly) run_.PeriodicRePress();
+}
 
 void ControlWindow::RandomPaceTick() { run_.RandomPaceTick(); }
 

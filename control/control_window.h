@@ -14,6 +14,7 @@
 #include "control/hotkey_forwarding.h"
 #include "control/window_texts.h"
 #include "diagnosis/diagnosis.h"
+#include "hint/hint_mode.h"
 #include "os/event_loop.h"
 #include "os/os.h"
 #include "player/auto_play.h"
@@ -140,8 +141,14 @@ class ControlWindow final : public OwnF4 {
   // its next read of the board; 透明标签1 says at once how the clicks are now made.
   bool ToggleBackgroundMode();
   bool InBackgroundMode() const { return state_.game.BackgroundMode(); }
+  // The system menu's 只提示（不点击）; gives whether it is now on. On, F4 shows or hides the
+  // hint instead of a run, and the automatic mode cannot be switched on; switching it on stops
+  // a run and the automatic mode, switching it off hides the hint.
+  bool ToggleHintOnly();
+  bool HintOnly() const { return state_.hintOnly; }
+  const HintMode& hint() const { return hint_; }
   // The system menu's options that are on, for the status bar.
-  OptionsInForce Options() const { return {PlansBoards(), InBackgroundMode()}; }
+  OptionsInForce Options() const { return {PlansBoards(), InBackgroundMode(), HintOnly()}; }
   // Real mouse input of the user (a move or a button, not this program's own): during a run,
   // or while the player would start one, the run stops and stays stopped until the user's F4.
   // Not in background mode, where the player never takes the mouse.
@@ -184,6 +191,8 @@ class ControlWindow final : public OwnF4 {
   // taken over.
   void OwnToggle();
   void RetryHotkeyRegistration();
+  // F4 in hint mode: showing the hint first steps aside, as a run's start does.
+  void ToggleHint();
 
   ProgramState& state_;
   Os& os_;
@@ -199,6 +208,7 @@ class ControlWindow final : public OwnF4 {
   std::atomic<int> ownTogglesPosted_{0};
   std::int64_t handsOffUntilMicros_ = 0;  // the grace after the automatic mode is switched on
   ClearingRun run_;
+  HintMode hint_;
   // The period each event-loop timer was last armed with (timer index by Control).
   std::int32_t armedPeriod_[kControlCount] = {};
   // Posted timer updates find out through this whether the window still exists.

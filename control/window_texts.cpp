@@ -14,6 +14,7 @@ const std::string_view kChangeLog =
     "打开的选项写在状态栏里：\r\n"
     "· 整盘规划（减少重组）：每读一次棋盘先算出能消完整盘的顺序再照着点，少一些重组；\r\n"
     "· 后台模式（不占用鼠标）：点击直接发给游戏窗口，鼠标仍归你用；\r\n"
+    "· 只提示（不点击）：按F4在游戏上标出下一对和连线，你自己点，程序不点击；\r\n"
     "· 保存诊断信息：在桌面写下诊断文件夹并打开，出了问题发给我们。";
 
 std::string_view ClickModeLabel(bool backgroundMode) {
@@ -25,6 +26,7 @@ std::string OptionsInForceText(const OptionsInForce& options) {
   const std::pair<bool, std::string_view> named[] = {
       {options.planBoards, "整盘规划"},
       {options.backgroundMode, "后台模式"},
+      {options.hintOnly, "只提示"},
   };
   std::string text;
   for (const auto& [on, name] : named) {

@@ -10,6 +10,7 @@ namespace lanxi {
 // The system menu's items that this program adds, in their order.
 inline constexpr std::string_view kMenuPlanBoards = "整盘规划（减少重组）";
 inline constexpr std::string_view kMenuBackgroundMode = "后台模式（不占用鼠标）";
+inline constexpr std::string_view kMenuHintOnly = "只提示（不点击）";
 inline constexpr std::string_view kMenuSaveDiagnosis = "保存诊断信息";
 
 // The change log (编辑框3): this version, with where its menu's items are and what each does.
@@ -26,10 +27,11 @@ std::string_view ClickModeLabel(bool backgroundMode);
 struct OptionsInForce {
   bool planBoards = false;      // 整盘规划（减少重组）
   bool backgroundMode = false;  // 后台模式（不占用鼠标）
+  bool hintOnly = false;        // 只提示（不点击）
 };
 
 // The options that are on, by their short names in the menu's order, joined by " · "
-// ("整盘规划 · 后台模式"); empty when none is.
+// ("整盘规划 · 后台模式 · 只提示"); empty when none is.
 std::string OptionsInForceText(const OptionsInForce& options);
 
 // The status bar's second panel when nothing else is to be said there: the F4 hint, and

@@ -59,6 +59,7 @@ std::vector<std::pair<std::string, std::string>> Options(const ProgramState& sta
       {"随机速度 (開啟隨機速度)", OnOff(c.Checked(Control::选择框3))},
       {"整盘规划（减少重组）", OnOff(state.planBoards)},
       {"后台模式（不占用鼠标）", OnOff(state.game.BackgroundMode())},
+      {"只提示（不点击）", OnOff(state.hintOnly)},
       {"消完后自动停止", OnOff(c.Checked(Control::选择框1))},
       {"Pace typed (毫秒消一对)", c.Text(Control::编辑框2)},
       {"Clearing run",

@@ -83,6 +83,23 @@ class AreaReader {
   virtual Bytes Read(WindowHandle window, int x, int y, int width, int height) = 0;
 };
 
+// A window of the program's own that shows marks over another program's window: topmost,
+// never activated and transparent to the mouse, so every click goes to the window beneath.
+// Only the marks' rectangles are drawn; everything else shows what lies under it. Used by one
+// thread, the one that made it.
+class MarksOverlay {
+ public:
+  virtual ~MarksOverlay() = default;
+  // Shows these rectangles (screen pixels, in the calling thread's DPI awareness) in the
+  // frame colour, and the path rectangles in the path colour; hidden when both are empty.
+  // area: where marks may lie while the window under them stays put. The overlay spans it, so
+  // that new marks never move the window: a moved window would show its old marks shifted
+  // until it has painted the new ones.
+  virtual void Show(const ScreenRect& area, std::span<const ScreenRect> frames,
+                    std::span<const ScreenRect> path) = 0;
+  virtual void Hide() = 0;
+};
+
 class Os {
  public:
   virtual ~Os() = default;
@@ -114,6 +131,8 @@ class Os {
   // BMP file bytes; empty for a handle that is not a window or when capture fails.
   virtual Bytes SnapshotWindow(WindowHandle window) = 0;
   virtual std::unique_ptr<AreaReader> NewAreaReader() = 0;
+  // The hint's marks; null where the system cannot show them. Made on the thread that uses it.
+  virtual std::unique_ptr<MarksOverlay> NewMarksOverlay() { return nullptr; }
   // The window's whole outer rectangle as the window draws it for the system (PrintWindow with
   // PW_RENDERFULLCONTENT), right while other windows cover it: BMP bytes as SnapshotWindow's.
   // Empty when the system cannot print it. A window that does not draw itself for printing

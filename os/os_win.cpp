@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/snapshot_bmp.h"
+#include "os/marks_overlay_win.h"
 #include "os/win_text.h"
 
 namespace lanxi {
@@ -394,6 +395,10 @@ std::optional<std::vector<ScreenRect>> WinOs::WindowRectsAbove(WindowHandle wind
     if (++walked > kMostWindows) return std::nullopt;
     RECT r{};
     if (!::IsWindowVisible(h) || ::IsIconic(h) || !::GetWindowRect(h, &r)) continue;
+    // A layered window transparent to the mouse (the hint's marks) is never the window at a
+    // point: no click and no RootWindowAt lands on it.
+    constexpr LONG_PTR kClickThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    if ((::GetWindowLongPtrW(h, GWL_EXSTYLE) & kClickThrough) == kClickThrough) continue;
     rects.push_back(ScreenRect{r.left, r.top, r.right, r.bottom});
   }
   return rects;
@@ -407,6 +412,10 @@ Bytes WinOs::SnapshotWindow(WindowHandle window) {
 }
 
 std::unique_ptr<AreaReader> WinOs::NewAreaReader() { return std::make_unique<WinAreaReader>(); }
+
+std::unique_ptr<MarksOverlay> WinOs::NewMarksOverlay() {
+  return std::make_unique<WinMarksOverlay>();
+}
 
 Bytes WinOs::PrintWindowPicture(WindowHandle window) {
   const std::optional<CaptureArea> area = window == 0 ? std::nullopt : AreaOf(window);

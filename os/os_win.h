@@ -36,6 +36,7 @@ class WinOs final : public Os {
 
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
+  std::unique_ptr<MarksOverlay> NewMarksOverlay() override;
   Bytes PrintWindowPicture(WindowHandle window) override;
 
   void SetCursorPos(ScreenPoint point) override;

@@ -15,6 +15,9 @@ struct ProgramState {
   ControlModel controls;
   // 整盘规划（减少重组）: clearing runs click planned orders. The event-loop thread's alone.
   bool planBoards = false;
+  // 只提示（不点击）: F4 shows the next pair over the game instead of clearing. The event-loop
+  // thread's alone.
+  bool hintOnly = false;
 };
 
 }  // namespace lanxi

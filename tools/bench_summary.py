@@ -286,6 +286,14 @@ def main():
         "the same watch with 后台模式 on: its probes print the game (under Wine the print is "
         "black, so they read the screen and print again every 5 s)"
         if "watch_background_cpu_ms" in win else na)
+    hint_idle = ratio(win.get("hint_idle_cpu_ms"), win.get("hint_idle_wall_ms"))
+    add("hint_wait_cpu_wine", win.get("hint_wait_cpu_ms"), "ms CPU", win.get("hint_wait_wall_ms"),
+        "at most 2 % of one core (ratio <= 0.02)", 0.02,
+        "lanxi.exe's process CPU time while 只提示（不点击） shows its marks on a full board and "
+        "waits for the player; baseline: the wall time, one core's worth; the same program "
+        "beside the same game with the hint off: %s of a core"
+        % ("-" if hint_idle is None else "%.2f%%" % (100 * hint_idle))
+        if "hint_wait_cpu_ms" in win else na)
     add("watch_reaction_wine", win.get("watch_reaction_idle_ms"), "ms", None, "within 50 ms",
         None, "the run idle at 10 s a pair: from the game's process ending under the watch loop "
         "to the worker freeing the pace controls (秒杀 enabled), as seen from outside"

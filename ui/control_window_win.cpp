@@ -36,6 +36,7 @@ constexpr UINT kPlanBoardsCommand = 0x0110;
 constexpr UINT kBackgroundModeCommand = 0x0120;
 // The system menu's 保存诊断信息, under the same rule.
 constexpr UINT kSaveDiagnosisCommand = 0x0130;
+constexpr UINT kHintOnlyCommand = 0x0140;
 
 constexpr int kFirstControlId = 1000;
 int IdOf(Control c) { return kFirstControlId + static_cast<int>(c); }
@@ -131,6 +132,11 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ApplyText(Control::状态条1);
         return 0;
       }
+      if ((wParam & 0xFFF0) == kHintOnlyCommand) {
+        ShowMenuCheck(kHintOnlyCommand, control_.ToggleHintOnly());
+        ApplyText(Control::状态条1);
+        return 0;
+      }
       if ((wParam & 0xFFF0) == kSaveDiagnosisCommand) {
         control_.SaveDiagnosis(LANXI_VERSION_TEXT);
         return 0;
@@ -202,6 +208,8 @@ void ControlWindowView::AddMenuOptions() {
   ::AppendMenuW(menu, MF_STRING, kBackgroundModeCommand, Widen(kMenuBackgroundMode).c_str());
   ShowMenuCheck(kPlanBoardsCommand, control_.PlansBoards());
   ShowMenuCheck(kBackgroundModeCommand, control_.InBackgroundMode());
+  ::AppendMenuW(menu, MF_STRING, kHintOnlyCommand, Widen(kMenuHintOnly).c_str());
+  ShowMenuCheck(kHintOnlyCommand, control_.HintOnly());
   ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, Widen(kMenuSaveDiagnosis).c_str());
 }
 

@@ -50,8 +50,8 @@ class ControlWindowView {
   void OnDestroy();
 
   void CreateControls();
-  // The system menu's checkable options 整盘规划（减少重组） and 后台模式（不占用鼠标）, their
-  // check marks, and its 保存诊断信息.
+  // The system menu's checkable options 整盘规划（减少重组）, 后台模式（不占用鼠标） and
+  // 只提示（不点击）, their check marks, and its 保存诊断信息.
   void AddMenuOptions();
   void ShowMenuCheck(UINT command, bool on);
   // A click on the status bar: the panel of the options opens the system menu there.

@@ -43,8 +43,8 @@ void ServePendingMessages() {
 }
 
 // Whether lanxi.exe was started with this switch (--plan: 整盘规划 on from the start,
-// --background: 后台模式, --diagnose: only a diagnosis is written), in any order; other
-// arguments are not ours to refuse.
+// --background: 后台模式, --hint: 只提示（不点击）, --diagnose: only a diagnosis is written), in
+// any order; other arguments are not ours to refuse.
 bool SwitchGiven(const wchar_t* name) {
   int count = 0;
   wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
@@ -80,6 +80,7 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   std::unique_ptr<ProgramState> state = InitSharedState();
   state->planBoards = SwitchGiven(L"--plan");
   state->game.SetBackgroundMode(SwitchGiven(L"--background"));
+  state->hintOnly = SwitchGiven(L"--hint");
   if (SwitchGiven(L"--diagnose")) {
     exitCode = WriteDiagnosisOnly(os, *state);
   } else {

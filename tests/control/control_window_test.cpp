@@ -1778,5 +1778,39 @@ TEST(ControlWindow, TheDiagnosisCountsWhatTheRunsDidAndTheStatusBarSaysWhereItIs
   EXPECT_EQ(d.controls.Text(Control::状态条1), "诊断信息无法保存");
 }
 
+TEST(ControlWindow, InHintModeF4ShowsTheNextPairAndNothingIsEverClicked) {
+  Desk d;
+  d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}, {{4, 2}, 9}, {{19, 11}, 9}});
+  d.window.OnCreated();
+  d.PressF4();  // a run that goes stops when the option comes on
+  ASSERT_GT(d.controls.Period(Control::时钟1), 0);
+  EXPECT_TRUE(d.window.ToggleHintOnly());
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  const std::size_t from = d.os.input.size();
+
+  d.PressF4();
+  EXPECT_TRUE(d.window.hint().MarksShown());
+  ASSERT_TRUE(d.window.hint().Marked().has_value());
+  EXPECT_EQ(d.window.hint().Marked()->first, (CellPos{1, 1}));
+  EXPECT_EQ(d.window.hint().Marked()->second, (CellPos{2, 1}));
+  d.window.ToggleAutoPlay();
+  EXPECT_EQ(d.controls.Text(Control::状态条1), kStatusNoAutoPlayInHint);
+  d.clock.AdvanceMs(5000);  // 防止断链's re-press and the automatic mode start nothing
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_TRUE(ButtonPoints(d.os, from).empty());
+  EXPECT_EQ(d.window.OwnTogglesPosted(), 0);
+
+  d.PressF4();
+  EXPECT_FALSE(d.window.hint().MarksShown());
+  d.PressF4();
+  EXPECT_TRUE(d.window.hint().MarksShown());
+  // Off again: the marks go and F4 starts runs as before.
+  EXPECT_FALSE(d.window.ToggleHintOnly());
+  EXPECT_FALSE(d.window.hint().On());
+  EXPECT_FALSE(d.os.overlay.shown);
+  d.PressF4();
+  EXPECT_GT(d.controls.Period(Control::时钟1), 0);
+}
+
 }  // namespace
 }  // namespace lanxi

@@ -177,15 +177,11 @@ TEST(WindowLayout, TheStatusPanelsHoldTheNameAndTheHintWithEveryCombinationOfOpt
                            2 * border - Scaled(2, dpi);  // and the bar's own edge
     EXPECT_LE(Wrap("澜犀连连看 1.10", font, 1 << 20).widest, firstRoom) << dpi;
     EXPECT_LE(font.LineHeight(), Scaled(bar.height, dpi) - Scaled(2, dpi)) << dpi;
-    for (bool plan : {false, true}) {
-      for (bool background : {false, true}) {
-        const std::string hint = StatusHintText({plan, background});
-        EXPECT_LE(Wrap(hint, font, 1 << 20).widest, secondRoom) << dpi << " DPI: " << hint;
-      }
+    for (int options = 0; options < 8; ++options) {
+      const std::string hint =
+          StatusHintText({(options & 1) != 0, (options & 2) != 0, (options & 4) != 0});
+      EXPECT_LE(Wrap(hint, font, 1 << 20).widest, secondRoom) << dpi << " DPI: " << hint;
     }
-    // Room for one more option of three characters beside the two.
-    const std::string three = StatusHintText({true, true}) + " · 只提示";
-    EXPECT_LE(Wrap(three, font, 1 << 20).widest, secondRoom) << dpi << " DPI: " << three;
   }
 }
 

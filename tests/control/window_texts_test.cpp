@@ -18,6 +18,10 @@ TEST(WindowTexts, TheStatusHintNamesTheOptionsInForceBesideF4) {
       {{true, false}, "整盘规划", "F4 开始/停止　整盘规划"},
       {{false, true}, "后台模式", "F4 开始/停止　后台模式"},
       {{true, true}, "整盘规划 · 后台模式", "F4 开始/停止　整盘规划 · 后台模式"},
+      {{false, false, true}, "只提示", "F4 开始/停止　只提示"},
+      {{true, true, true},
+       "整盘规划 · 后台模式 · 只提示",
+       "F4 开始/停止　整盘规划 · 后台模式 · 只提示"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hint);
@@ -30,7 +34,8 @@ TEST(WindowTexts, TheChangeLogSaysWhereTheMenuIsAndNamesEachOfItsItems) {
   const std::string log(kChangeLog);
   EXPECT_NE(log.find("左上角图标"), std::string::npos);
   EXPECT_NE(log.find("状态栏"), std::string::npos);  // the panel that opens the menu too
-  for (std::string_view item : {kMenuPlanBoards, kMenuBackgroundMode, kMenuSaveDiagnosis}) {
+  for (std::string_view item :
+       {kMenuPlanBoards, kMenuBackgroundMode, kMenuHintOnly, kMenuSaveDiagnosis}) {
     EXPECT_NE(log.find(item), std::string::npos) << item;
   }
 }

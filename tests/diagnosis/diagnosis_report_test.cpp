@@ -130,6 +130,7 @@ TEST(DiagnosisReport, TheOptionsCountsCaptionsAndTheReadOfARunInProgress) {
           "随机速度 (開啟隨機速度): off",
           "整盘规划（减少重组）: off",
           "后台模式（不占用鼠标）: off",
+          "只提示（不点击）: off",
           "消完后自动停止: off",
           "Pace typed (毫秒消一对): 1000",
           "Clearing run: going, a pair every 1000 ms",

@@ -323,9 +323,11 @@ TEST(LanxiProgram, AClickOnTheOptionsPanelOpensTheSystemMenuWithTheOptions) {
   DWORD owner = 0;
   ::GetWindowThreadProcessId(popup, &owner);
   EXPECT_EQ(owner, lanxi.program->id());
-  // The menu's last items are the program's: up twice from the end is 后台模式（不占用鼠标）,
+  // The menu's last items are the program's: up three times from the end (保存诊断信息,
+  // 只提示（不点击）) is 后台模式（不占用鼠标）,
   // which the label under the pace then tells of. (Wine's menus are its process's own, so the
   // test cannot read the menu's items from here: it counts on their order.)
+  PressAndReleaseKey(VK_UP);
   PressAndReleaseKey(VK_UP);
   PressAndReleaseKey(VK_UP);
   PressAndReleaseKey(VK_RETURN);

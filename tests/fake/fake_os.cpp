@@ -194,6 +194,26 @@ class FakeAreaReader : public AreaReader {
 };
 }  // namespace
 
+std::unique_ptr<MarksOverlay> FakeOs::NewMarksOverlay() {
+  class Overlay final : public MarksOverlay {
+   public:
+    explicit Overlay(FakeOverlay& state) : state_(state) {}
+    void Show(const ScreenRect& area, std::span<const ScreenRect> frames,
+              std::span<const ScreenRect> path) override {
+      state_.area = area;
+      state_.frames.assign(frames.begin(), frames.end());
+      state_.path.assign(path.begin(), path.end());
+      state_.shown = !frames.empty() || !path.empty();
+      ++state_.shows;
+    }
+    void Hide() override { state_.shown = false; }
+
+   private:
+    FakeOverlay& state_;
+  };
+  return std::make_unique<Overlay>(overlay);
+}
+
 std::unique_ptr<AreaReader> FakeOs::NewAreaReader() {
   return std::make_unique<FakeAreaReader>(*this);
 }

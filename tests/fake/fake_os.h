@@ -74,6 +74,15 @@ inline InputEvent KeyEvent(InputEvent::Kind kind, std::int64_t atMicros, std::ui
   return e;
 }
 
+// What the program's marks overlay shows (NewMarksOverlay's windows all draw here).
+struct FakeOverlay {
+  bool shown = false;
+  ScreenRect area;
+  std::vector<ScreenRect> frames;
+  std::vector<ScreenRect> path;
+  int shows = 0;  // Show calls
+};
+
 class FakeOs : public Os {
  public:
   explicit FakeOs(FakeClock& clock) : clock_(clock) {}
@@ -94,6 +103,7 @@ class FakeOs : public Os {
   int snapshotCount = 0;
   int printCount = 0;  // PrintWindowPicture calls
   int areaReadCount = 0;
+  FakeOverlay overlay;
   std::int64_t areaReadMicros = 50;  // simulated cost of one area read
   // Whether due event-loop work runs during an area read (a worker's read), or time only
   // passes (a read made on the event-loop thread itself, which serves nothing meanwhile).
@@ -127,6 +137,7 @@ class FakeOs : public Os {
   bool IsMinimized(WindowHandle window) override;
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
+  std::unique_ptr<MarksOverlay> NewMarksOverlay() override;
   Bytes PrintWindowPicture(WindowHandle window) override;
   void SetCursorPos(ScreenPoint point) override;
   std::size_t SendMouseButtons(std::span<const std::uint32_t> flags,

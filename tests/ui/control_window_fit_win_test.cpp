@@ -28,6 +28,7 @@ namespace {
 constexpr UINT kScalings[] = {96, 120, 144, 192};
 constexpr UINT kPlanBoardsCommand = 0x0110;
 constexpr UINT kBackgroundModeCommand = 0x0120;
+constexpr UINT kHintOnlyCommand = 0x0140;
 
 // The program's window with everything behind it, not yet told it was created (no notice box,
 // no hotkey).
@@ -165,12 +166,14 @@ TEST(ControlWindowFit, EveryVisibleTextFitsAtEachScalingAndWithEveryCombinationO
     RECT outer;
     ::GetWindowRect(w.view.hwnd(), &outer);
     ASSERT_EQ(outer.right - outer.left, ScaleForDpi(kWindowOuterWidth, dpi));
-    for (int options = 0; options < 4; ++options) {
+    for (int options = 0; options < 8; ++options) {
       // Through the system menu's own commands, as the player switches them.
       if (w.control.PlansBoards() != ((options & 1) != 0))
         ::SendMessageW(w.view.hwnd(), WM_SYSCOMMAND, kPlanBoardsCommand, 0);
       if (w.control.InBackgroundMode() != ((options & 2) != 0))
         ::SendMessageW(w.view.hwnd(), WM_SYSCOMMAND, kBackgroundModeCommand, 0);
+      if (w.control.HintOnly() != ((options & 4) != 0))
+        ::SendMessageW(w.view.hwnd(), WM_SYSCOMMAND, kHintOnlyCommand, 0);
       for (const char* autoPlay : {"开始", "停止"}) {
         w.state->controls.SetText(Control::按钮4, autoPlay);
         for (const std::string& e : Misfits(w, dpi))
