@@ -717,7 +717,8 @@ void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, i
     std::printf("full clear (frame_clear, %d ms frames): %.0f ms, %.0f pairs\n", frameMs,
                 r.numbers["frame_clear_ms"], r.numbers["frame_clear_pairs"]);
   }
-  if (wanted("repeat_clear")) MeasureRepeatedClear(player, r, ClearGame{"repeat_clear"}, repeats, 0);
+  if (wanted("repeat_clear"))
+    MeasureRepeatedClear(player, r, ClearGame{"repeat_clear"}, repeats, 0);
   if (wanted("busy_clear"))
     MeasureRepeatedClear(player, r, ClearGame{"busy_clear"}, busyRuns, busyLoops);
   if (!wanted("linked_clear")) return;

@@ -29,6 +29,13 @@ class OwnCursorMoves {
     next_ = (next_ + 1) % kKept;
   }
 
+  // Whether a point was recorded at most `withinMs` before `tickMs`.
+  bool RecordedWithin(std::uint32_t tickMs, std::uint32_t withinMs) const {
+    std::lock_guard lock(mutex_);
+    const Move& last = moves_[(next_ + kKept - 1) % kKept];
+    return last.used && tickMs - last.tickMs <= withinMs;
+  }
+
   // Whether a move onto this point at this tick count is one of the recorded warps. The tick
   // count wraps after 49 days: the difference is taken modulo 2^32.
   bool IsOwn(ScreenPoint point, std::uint32_t tickMs) const {

@@ -1038,16 +1038,18 @@ TEST(ClearingRun, AnF4BetweenAPairsTwoClicksMakesTheSecondFirst) {
   d.controls.SetChecked(Control::选择框2, false);
   d.window.SetInstantPace();
   d.PressF4();
-  while (PressTimes(d).size() < 3) d.clock.AdvanceMs(1);  // pair 2's first click
+  // A tick may make a second click and the next first click: it stops at a pair's first one.
+  while (PressTimes(d).size() < 3 || PressTimes(d).size() % 2 == 0) d.clock.AdvanceMs(1);
+  const std::size_t before = PressTimes(d).size();
   d.PressF4();
   const std::vector<std::int64_t> pressMs = PressTimes(d);
-  ASSERT_EQ(pressMs.size(), 4u);
-  EXPECT_GE(pressMs[3] - pressMs[2], 10);
-  EXPECT_EQ(d.takenAtMs.size(), 2u);
+  ASSERT_EQ(pressMs.size(), before + 1);
+  EXPECT_GE(pressMs[before] - pressMs[before - 1], 10);
+  EXPECT_EQ(d.takenAtMs.size(), pressMs.size() / 2);
   EXPECT_FALSE(d.selected);
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStopped);
   d.clock.AdvanceMs(100);
-  EXPECT_EQ(PressTimes(d).size(), 4u);
+  EXPECT_EQ(PressTimes(d).size(), before + 1);
 }
 
 // A click of pair 4 is lost while the run clicks ahead on a game that takes pairs at once. The
