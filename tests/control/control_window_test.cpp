@@ -1002,12 +1002,14 @@ std::vector<std::int64_t> PressTimes(const Desk& d) {
 }
 
 // A game that takes a pair at once but shows it late: the second pair waits for the first one's
-// answer (the game is not known yet), the rest go without waiting, in the first-pair order.
+// answer (the game is not known yet), the rest go without waiting, in the first-pair order, a
+// pair's first click with the second click of the pair before.
 TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
   for (int delayMs : {0, 40, 150, 400}) {
     SCOPED_TRACE(delayMs);
     Desk d;
     d.removalDelayMs = delayMs;
+    d.os.areaReadMicros = 1000;  // a tick's looks take a while: none lies between two clicks
     d.AddGame(PairRows(1));
     d.window.OnCreated();
     d.controls.SetChecked(Control::选择框2, false);
@@ -1025,6 +1027,12 @@ TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
       EXPECT_GE(pressMs[i] - pressMs[i - 1], 10) << "pair " << i / 2 + 1;
     if (delayMs > 0) {
       EXPECT_LT(pressMs[4], d.takenAtMs[1] + delayMs);  // pair 3 before pair 2's answer
+    }
+    if (delayMs * 1000 < kBetweenClicksUs * static_cast<std::int64_t>(kMaxPairsInFlight)) {
+      // Within the bound of pairs in flight, from pair 3 on each first click goes at once after
+      // the second click of the pair before: one pair every 10 ms.
+      for (std::size_t i = 4; i < pressMs.size(); i += 2)
+        EXPECT_EQ(pressMs[i], pressMs[i - 1]) << "pair " << i / 2 + 1;
     }
   }
 }
