@@ -16,9 +16,11 @@ namespace lanxi {
 
 class OwnCursorMoves {
  public:
-  // A warp keeps its point and the one it left, each in two forms where the game is stretched;
-  // a look that comes late still finds the points of the last few pairs.
-  static constexpr std::size_t kKept = 64;
+  // A warp keeps its point and the one it left, each in two forms where the game is stretched.
+  // A look that comes late still finds every point of the last kWithinMs: under Wine beside
+  // busy loops the polled position fell back to a point some 400 ms old, and the fastest run
+  // records about 400 points a second (twice that where the game is stretched).
+  static constexpr std::size_t kKept = 1024;
   static constexpr std::uint32_t kWithinMs = 1000;
   static constexpr int kNearPx = 2;
 
