@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -694,10 +695,12 @@ void MeasureRepeatedClear(LanxiProgram& player, Results& r, ClearGame how, int r
 // game whose links block clicks comes last: the player keeps what it learnt of it for its
 // whole run.
 void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, int busyLoops,
-                   int busyRuns) {
+                   int busyRuns, const std::set<std::string>& only) {
+  const auto wanted = [&](const std::string& key) { return only.empty() || only.count(key) > 0; };
   for (const ClearGame& how :
        {ClearGame{"clear"}, ClearGame{"background_clear", 0, false, 0, 1, true},
         ClearGame{"drawn_clear", 150, true}, ClearGame{"lossy_clear", 0, false, 5, 15}}) {
+    if (!wanted(how.key)) continue;
     if (how.background) ToggleBackgroundMode(player);
     MeasureFullClear(player, r, how);
     if (how.background) ToggleBackgroundMode(player);
@@ -706,14 +709,19 @@ void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, i
                 r.numbers[how.key + "_refused"], r.numbers[how.key + "_ignored"]);
     std::fflush(stdout);
   }
-  ClearGame framed{"frame_clear"};
-  framed.frameMs = frameMs;
-  r.numbers["frame_ms"] = frameMs;
-  MeasureFullClear(player, r, framed);
-  std::printf("full clear (frame_clear, %d ms frames): %.0f ms, %.0f pairs\n", frameMs,
-              r.numbers["frame_clear_ms"], r.numbers["frame_clear_pairs"]);
-  MeasureRepeatedClear(player, r, ClearGame{"repeat_clear"}, repeats, 0);
-  MeasureRepeatedClear(player, r, ClearGame{"busy_clear"}, busyRuns, busyLoops);
+  if (wanted("frame_clear")) {
+    ClearGame framed{"frame_clear"};
+    framed.frameMs = frameMs;
+    r.numbers["frame_ms"] = frameMs;
+    MeasureFullClear(player, r, framed);
+    std::printf("full clear (frame_clear, %d ms frames): %.0f ms, %.0f pairs\n", frameMs,
+                r.numbers["frame_clear_ms"], r.numbers["frame_clear_pairs"]);
+  }
+  if (wanted("repeat_clear"))
+    MeasureRepeatedClear(player, r, ClearGame{"repeat_clear"}, repeats, 0);
+  if (wanted("busy_clear"))
+    MeasureRepeatedClear(player, r, ClearGame{"busy_clear"}, busyRuns, busyLoops);
+  if (!wanted("linked_clear")) return;
   const ClearGame linked{"linked_clear", 150};
   MeasureFullClear(player, r, linked);
   std::printf("full clear (linked_clear): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
@@ -800,6 +808,9 @@ int wmain(int argc, wchar_t** argv) {
   bool onlyReshuffles = false;
   std::wstring baselineLanxi;
   bool hintOnly = false;  // --hint-only: the hint's figures alone
+  // --clears KEY,KEY: with --clears-only, these full clears alone (clear, background_clear,
+  // drawn_clear, lossy_clear, frame_clear, repeat_clear, busy_clear, linked_clear).
+  std::set<std::string> onlyClears;
   for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];
     if (a == L"--clears-only") clearsOnly = true;
@@ -812,6 +823,10 @@ int wmain(int argc, wchar_t** argv) {
     if (a == L"--busy-loops") busyLoops = std::max(0, _wtoi(argv[i + 1]));
     if (a == L"--busy-runs") busyRuns = std::max(1, _wtoi(argv[i + 1]));
     if (a == L"--baseline-lanxi") baselineLanxi = argv[i + 1];
+    if (a == L"--clears") {
+      std::stringstream keys(lanxi::Narrow(argv[i + 1]));
+      for (std::string key; std::getline(keys, key, ',');) onlyClears.insert(key);
+    }
   }
 
   Results r;
@@ -833,7 +848,7 @@ int wmain(int argc, wchar_t** argv) {
     if (std::optional<LanxiProgram> player = StartPlayer(r)) {
       // A run stopped by F4 stays stopped: the next game is cleared by the next F4 alone.
       player->SetChecked("防止断链", false);
-      MeasureClears(*player, r, frameMs, repeats, busyLoops, busyRuns);
+      MeasureClears(*player, r, frameMs, repeats, busyLoops, busyRuns, onlyClears);
     }
     return r.Write(out) ? 0 : 1;
   }
@@ -848,7 +863,7 @@ int wmain(int argc, wchar_t** argv) {
     MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);
     std::fflush(stdout);
-    MeasureClears(*player, r, frameMs, repeats, busyLoops, busyRuns);
+    MeasureClears(*player, r, frameMs, repeats, busyLoops, busyRuns, onlyClears);
     MeasureWatchLoop(os, *player, r);
     std::printf("watch loop: %.0f ms CPU in %.0f ms, reaction %.1f ms\n", r.numbers["watch_cpu_ms"],
                 r.numbers["watch_wall_ms"], r.numbers["watch_reaction_ms"]);

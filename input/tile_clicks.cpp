@@ -15,15 +15,49 @@ ScreenPoint TileClickPoint(const ScreenRect& rect, CellPos position) {
   return ScreenPoint{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
 }
 
-bool ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
+namespace {
+
+// A press and release at the point where the cursor stands.
+bool PressAndRelease(Os& os, ScreenPoint point) {
   // The press and release carry the point themselves: a pointer warp may reach the system
   // after the buttons, and a click at the cursor's stale place lands beside the tile.
   static constexpr std::array<std::uint32_t, 2> kLeftClick = {mouse_flag::kLeftDown,
                                                               mouse_flag::kLeftUp};
-  const ScreenPoint point{x, y};
-  os.SetCursorPos(point);
   return os.SendMouseButtons(kLeftClick, point) == kLeftClick.size();
 }
+
+}  // namespace
+
+bool ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
+  const ScreenPoint point{x, y};
+  os.SetCursorPos(point);
+  return PressAndRelease(os, point);
+}
+
+namespace {
+
+// A click at a point already checked, inside the game's DPI scope.
+ClickBlock ClickCheckedPoint(Os& os, WindowHandle window, ScreenPoint point, ClickRoute route) {
+  const bool made = route == ClickRoute::kPosted ? PostLeftClick(os, window, point)
+                                                 : ClickAtScreenPoint(os, point.x, point.y);
+  return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
+}
+
+// A pair's second click at a point already checked, once `dueUs` has come. The cursor goes
+// there before the pause, so that only the button events are left for the due time: under
+// Wine a warp costs half a millisecond, which would otherwise add to every pair.
+ClickBlock ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint point,
+                                    std::int64_t dueUs, ClickRoute route) {
+  if (route == ClickRoute::kPosted) {
+    os.SleepUntilMicros(dueUs);
+    return ClickCheckedPoint(os, window, point, route);
+  }
+  os.SetCursorPos(point);
+  os.SleepUntilMicros(dueUs);
+  return PressAndRelease(os, point) ? ClickBlock::kNone : ClickBlock::kInputRejected;
+}
+
+}  // namespace
 
 ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute route) {
   // The rectangle, the check and the point are in the game's own pixels, whatever the display
@@ -36,9 +70,37 @@ ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute
       block != ClickBlock::kNone) {
     return block;
   }
-  const bool made = route == ClickRoute::kPosted ? PostLeftClick(os, window, point)
-                                                 : ClickAtScreenPoint(os, point.x, point.y);
-  return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
+  return ClickCheckedPoint(os, window, point, route);
+}
+
+JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second, CellPos nextFirst,
+                                  CellPos nextSecond, std::int64_t secondDueUs, ClickRoute route) {
+  const WindowHandle window = game.Window();
+  DpiScope scope(os, window);
+  const ScreenRect rect = game.Rect();
+  const std::array<ScreenPoint, 3> points = {TileClickPoint(rect, second),
+                                             TileClickPoint(rect, nextFirst),
+                                             TileClickPoint(rect, nextSecond)};
+  JoinedClicks made;
+  made.block = CheckTileClicks(os, game, points, route);
+  if (made.block != ClickBlock::kNone) return made;
+  made.block = ClickCheckedPointWhenDue(os, window, points[0], secondDueUs, route);
+  if (made.block != ClickBlock::kNone) return made;
+  made.secondMade = true;
+  made.block = ClickCheckedPoint(os, window, points[1], route);
+  return made;
+}
+
+ClickBlock ClickSecondOfPair(Os& os, GameWindowState& game, CellPos second, std::int64_t dueUs,
+                             ClickRoute route) {
+  const WindowHandle window = game.Window();
+  DpiScope scope(os, window);
+  const ScreenPoint point = TileClickPoint(game.Rect(), second);
+  if (const ClickBlock block = CheckTileClicks(os, game, {&point, 1}, route);
+      block != ClickBlock::kNone) {
+    return block;
+  }
+  return ClickCheckedPointWhenDue(os, window, point, dueUs, route);
 }
 
 ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPos second,
@@ -51,7 +113,7 @@ ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPo
       block != ClickBlock::kNone) {
     return block;
   }
-  return ClickTile(os, game, first, route);
+  return ClickCheckedPoint(os, game.Window(), points[0], route);
 }
 
 ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second,

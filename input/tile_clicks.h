@@ -22,6 +22,23 @@ ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos s
 // checked first, as ClickTilePair does.
 ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPos second,
                             ClickRoute route = ClickRoute::kSystemInput);
+// The second click of a pair, not before `dueUs` (Os::NowMicros): its place is checked before
+// the pause, and the cursor moved there.
+ClickBlock ClickSecondOfPair(Os& os, GameWindowState& game, CellPos second, std::int64_t dueUs,
+                             ClickRoute route = ClickRoute::kSystemInput);
+// What ClickSecondThenFirst made.
+struct JoinedClicks {
+  ClickBlock block = ClickBlock::kNone;  // kNone: both clicks were made
+  bool secondMade = false;               // the first pair's second click went
+};
+// The second click of a pair, not before `secondDueUs` (Os::NowMicros), and at once after it the
+// first click of the next pair (`nextFirst`, whose partner is `nextSecond`): the three places are
+// checked before the pause, so that nothing but the clicks themselves lies between the two (a
+// pair's 10 ms count from its first click's release, so anything done after it would add to every
+// pair). A block found by the check makes neither.
+JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second, CellPos nextFirst,
+                                  CellPos nextSecond, std::int64_t secondDueUs,
+                                  ClickRoute route = ClickRoute::kSystemInput);
 // One checked click on a board place.
 ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position,
                      ClickRoute route = ClickRoute::kSystemInput);

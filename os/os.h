@@ -193,6 +193,12 @@ class Os {
   virtual std::int64_t NowMicros() = 0;
   // A plain sleep: the calling thread serves no window messages meanwhile.
   virtual void Sleep(int milliseconds) = 0;
+  // A plain sleep until NowMicros reaches the deadline, ending as close after it as the system
+  // allows (here: whole milliseconds, rounded up).
+  virtual void SleepUntilMicros(std::int64_t deadline) {
+    const std::int64_t rest = deadline - NowMicros();
+    if (rest > 0) Sleep(static_cast<int>((rest + 999) / 1000));
+  }
   // Waits a relative time in 100-nanosecond steps while serving the calling thread's
   // window messages. Returns false when it ended early because a shut-down was requested.
   virtual bool PumpingWait(std::int64_t hundredNanoseconds) = 0;

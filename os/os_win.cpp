@@ -468,8 +468,14 @@ std::size_t WinOs::PostMouseButtons(WindowHandle window, ScreenPoint point,
 void WinOs::SetCursorPos(ScreenPoint point) {
   // Under Wine the polled position can fall back for one look to where the pointer stood before
   // the warp (the X server's older position), then return: that point is the program's own too.
+  // Soon after a warp of its own that is the warp's point, still counted as its own (the user's
+  // hand would have stopped the run): asking the system where the pointer stands costs a fifth
+  // of a millisecond under Wine, on every click of a run.
+  constexpr std::uint32_t kRecentWarpMs = OwnCursorMoves::kWithinMs / 2;
   POINT before{};
-  if (::GetCursorPos(&before)) RecordOwnMove(ScreenPoint{before.x, before.y});
+  if (!ownMoves_.RecordedWithin(::GetTickCount(), kRecentWarpMs) && ::GetCursorPos(&before)) {
+    RecordOwnMove(ScreenPoint{before.x, before.y});
+  }
   RecordOwnMove(point);  // before the warp, which the hook may see at once
   ::SetCursorPos(point.x, point.y);
 }
@@ -599,6 +605,29 @@ std::int64_t WinOs::NowMicros() {
 }
 
 void WinOs::Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+
+void WinOs::SleepUntilMicros(std::int64_t deadline) {
+  // A plain Sleep ends on the system's clock (up to 15.6 ms late on many machines); a
+  // high-resolution timer ends within about half a millisecond (Wine), so it sleeps all but the
+  // last millisecond, and the thread yields through that.
+  constexpr std::int64_t kYieldUs = 1000;
+  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10 1803 on), missing from older headers;
+  // older systems refuse it and the plain Sleep stands in.
+  constexpr DWORD kHighResolution = 0x00000002;
+  const std::int64_t rest = deadline - NowMicros();
+  if (rest > kYieldUs + 500) {
+    UniqueHandle timer(
+        ::CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS));
+    LARGE_INTEGER due{};
+    due.QuadPart = -(rest - kYieldUs) * 10;  // negative: relative, in 100 ns
+    if (timer && ::SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
+      ::WaitForSingleObject(timer.get(), INFINITE);
+    } else {
+      ::Sleep(static_cast<DWORD>((rest - kYieldUs) / 1000));
+    }
+  }
+  while (NowMicros() < deadline) ::SwitchToThread();
+}
 
 bool WinOs::PumpingWait(std::int64_t hundredNanoseconds) {
   if (ShutdownRequested()) return false;

@@ -63,6 +63,7 @@ class WinOs final : public Os {
   std::uint32_t TickCount() override;
   std::int64_t NowMicros() override;
   void Sleep(int milliseconds) override;
+  void SleepUntilMicros(std::int64_t deadline) override;
   bool PumpingWait(std::int64_t hundredNanoseconds) override;
   void RequestShutdown() override;
   bool ShutdownRequested() override;

@@ -16,9 +16,11 @@ namespace lanxi {
 
 class OwnCursorMoves {
  public:
-  // A warp keeps its point and the one it left, each in two forms where the game is stretched;
-  // a look that comes late still finds the points of the last few pairs.
-  static constexpr std::size_t kKept = 64;
+  // A warp keeps its point and the one it left, each in two forms where the game is stretched.
+  // A look that comes late still finds every point of the last kWithinMs: under Wine beside
+  // busy loops the polled position fell back to a point some 400 ms old, and the fastest run
+  // records about 400 points a second (twice that where the game is stretched).
+  static constexpr std::size_t kKept = 1024;
   static constexpr std::uint32_t kWithinMs = 1000;
   static constexpr int kNearPx = 2;
 
@@ -27,6 +29,13 @@ class OwnCursorMoves {
     std::lock_guard lock(mutex_);
     moves_[next_] = Move{point, tickMs, true};
     next_ = (next_ + 1) % kKept;
+  }
+
+  // Whether a point was recorded at most `withinMs` before `tickMs`.
+  bool RecordedWithin(std::uint32_t tickMs, std::uint32_t withinMs) const {
+    std::lock_guard lock(mutex_);
+    const Move& last = moves_[(next_ + kKept - 1) % kKept];
+    return last.used && tickMs - last.tickMs <= withinMs;
   }
 
   // Whether a move onto this point at this tick count is one of the recorded warps. The tick

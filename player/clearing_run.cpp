@@ -30,50 +30,61 @@ void ClearingRun::ReadBoard() {
   }
 }
 
-bool ClearingRun::PlannedStep() {
+std::optional<ClickBlock> ClearingRun::PlannedStep() {
   const PlanStep step = plans_.Next(state_.grid, NowMs());
-  if (step.kind == PlanStep::kNoPlan) return false;
-  if (step.kind == PlanStep::kWait) return true;
+  if (step.kind == PlanStep::kNoPlan) return std::nullopt;
+  if (step.kind == PlanStep::kWait) return ClickBlock::kNone;
   // A pair kept from the game stays next: a run that waits out a hidden window clicks it later.
   const std::optional<ClickBlock> block = ClickPair(step.pair);
-  if (!block) return true;
-  if (*block != ClickBlock::kNone) {
-    OnBlocked(*block);
-    return true;
-  }
+  if (!block || *block != ClickBlock::kNone) return block.value_or(ClickBlock::kNone);
   state_.grid.At(step.pair.first).kind = 0;  // the sample stays until the next analysis
   state_.grid.At(step.pair.second).kind = 0;
   plans_.Clicked();
-  return true;
+  return ClickBlock::kNone;
 }
 
 std::optional<ClickBlock> ClearingRun::ClickPair(const TilePair& pair, bool ahead) {
-  if (ahead && !confirmation_.MayClick(state_.grid, pair)) return std::nullopt;
+  const std::optional<TilePair> half =
+      halfPair_ ? std::optional<TilePair>(halfPair_->pair) : std::nullopt;
+  if (ahead && !confirmation_.MayClick(state_.grid, pair, NowMs(), half)) return std::nullopt;
   GameWindowState& game = state_.game;
   const ClickRoute route = pictures_.Route();
   boardFresh_ = false;
   if (state_.controls.Period(Control::时钟1) < kSplitPairBelowPeriodMs) {
-    const ClickBlock block = ClickFirstOfPair(os_, game, pair.first, pair.second, route);
+    ClickBlock block = ClickBlock::kNone;
+    if (halfPair_) {
+      // The half pair's second click and this pair's first, back to back.
+      const JoinedClicks made =
+          ClickSecondThenFirst(os_, game, half->second, pair.first, pair.second,
+                               halfPair_->firstAtUs + kBetweenClicksUs, route);
+      if (made.secondMade) {
+        halfPair_.reset();
+        PairClicked(*half);
+      }
+      block = made.block;
+    } else {
+      block = ClickFirstOfPair(os_, game, pair.first, pair.second, route);
+    }
     if (block == ClickBlock::kNone) {
       hiddenSinceMs_.reset();
       halfPair_ = HalfPair{pair, os_.NowMicros()};
     }
     return block;
   }
+  if (!FinishHalfPair()) return ClickBlock::kNone;  // the pace changed with a half pair left
   const ClickBlock block = ClickTilePair(os_, game, pair.first, pair.second, route);
   if (block == ClickBlock::kNone) PairClicked(pair);
   return block;
 }
 
-bool ClearingRun::FinishHalfPair(bool wait) {
+bool ClearingRun::FinishHalfPair(bool forRead) {
   if (!halfPair_) return true;
-  const std::int64_t dueInUs = halfPair_->firstAtUs + kBetweenClicksUs - os_.NowMicros();
-  if (dueInUs > (wait ? kBetweenClicksUs : kSecondClickWaitUs)) return false;
-  if (dueInUs > 0) os_.Sleep(static_cast<int>((dueInUs + 999) / 1000));
   const TilePair pair = halfPair_->pair;
-  if (const ClickBlock block = ClickTile(os_, state_.game, pair.second, pictures_.Route());
+  if (const ClickBlock block =
+          ClickSecondOfPair(os_, state_.game, pair.second, halfPair_->firstAtUs + kBetweenClicksUs,
+                            pictures_.Route());
       block != ClickBlock::kNone) {
-    if (wait) {
+    if (forRead) {
       halfPair_.reset();  // F4: the board is read next, whatever the game shows
     } else {
       OnBlocked(block);  // a hidden window keeps the half pair for a later tick
@@ -106,7 +117,7 @@ void ClearingRun::FollowGameRect() {
 void ClearingRun::Toggle(bool isHotkey) {
   ++state_.game.counts.f4Reads;
   // No half pair is left behind: the game would pair its selected tile with the next click.
-  FinishHalfPair(true);
+  FinishHalfPair(/*forRead=*/true);
   ReadBoard();
   if (!isHotkey) return;
   if (state_.controls.Period(Control::时钟1) != 0) {
@@ -180,10 +191,17 @@ bool ClearingRun::MayGoOn() {
     state_.grid.At(pair.first).kind = 0;
     state_.grid.At(pair.second).kind = 0;
   }
+  if (verdict == Verdict::kMayClick || verdict == Verdict::kUnwatched) {
+    // The next pair may go before the half pair's answer only where the run clicks ahead.
+    if (!halfPair_ || confirmation_.ClicksAheadNow()) return true;
+    FinishHalfPair();
+    return false;
+  }
+  // Whatever else the tick does, the half pair's second click goes first.
+  if (!FinishHalfPair()) return false;
   switch (verdict) {
     case Verdict::kMayClick:
     case Verdict::kUnwatched:
-      return true;
     case Verdict::kHold:
       return false;
     case Verdict::kClickAgain: {
@@ -208,20 +226,32 @@ bool ClearingRun::MayGoOn() {
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
-  if (!FinishHalfPair()) return;
   if (!MayGoOn()) return;
+  const std::optional<HalfPair> half = halfPair_;
+  const ClickBlock blocked = ClickNextPair();
+  if (blocked != ClickBlock::kNone) {
+    OnBlocked(blocked);
+    return;
+  }
+  // Whatever kept the next pair back, the half pair's second click goes in this tick.
+  if (half && halfPair_ && halfPair_->firstAtUs == half->firstAtUs) FinishHalfPair();
+}
+
+ClickBlock ClearingRun::ClickNextPair() {
   // A model without a pair is read afresh next (before a no-pair report, or past the plan), or
   // reported empty: not while a pair may still be in flight or drawn, a link over the board,
   // the game not yet done with it (the automatic mode would set out to reshuffle).
-  if (!confirmation_.Settled() && !FindFirstPair(state_.grid).pair) return;
+  if ((halfPair_ || !confirmation_.Settled()) && !FindFirstPair(state_.grid).pair) {
+    return ClickBlock::kNone;
+  }
   if (state_.planBoards) {
-    if (PlannedStep()) return;
+    if (const std::optional<ClickBlock> block = PlannedStep()) return *block;
     // Past the plan with no pair left in the model: the board is read (and planned) afresh
     // before anything is reported.
     if (!boardFresh_ && !ModelEmpty() && !FindFirstPair(state_.grid).pair) {
       ReadBoard();
       FollowGameRect();
-      return;
+      return ClickBlock::kNone;
     }
   }
   const auto refresh = [this] {
@@ -234,9 +264,9 @@ void ClearingRun::Tick() {
   };
   const auto runGoesOn = [this] { return state_.controls.Period(Control::时钟1) > 0; };
   const PairClicker clicker = [this](const TilePair& pair) { return ClickPair(pair); };
-  const TickOutcome outcome = EliminationTick(state_.grid, state_.game, state_.controls, os_,
-                                              refresh, runGoesOn, pictures_.Route(), clicker);
-  if (outcome.blocked != ClickBlock::kNone) OnBlocked(outcome.blocked);
+  return EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh, runGoesOn,
+                         pictures_.Route(), clicker)
+      .blocked;
 }
 
 bool ClearingRun::ModelEmpty() const {

@@ -31,14 +31,14 @@ inline constexpr std::string_view kCaptionUserTookOver = "你动了鼠标，已�
 // its board unchanged.
 inline constexpr std::string_view kCaptionPostedIgnored = "游戏不接受后台点击，请关闭后台模式";
 
-// At paces below this period (ms), a pair's second click goes at the start of the next tick
-// instead of after a pause in this one: a tick that paused the 10 ms between the clicks would
-// outlast a 10 ms period and let the next tick slip a period.
+// At paces below this period (ms), a pair's second click goes on the next tick, at once
+// followed by the next pair's first click, instead of after a pause in this tick: a tick that
+// paused the 10 ms between the clicks would outlast a 10 ms period and let the next tick slip
+// a period.
 inline constexpr std::int32_t kSplitPairBelowPeriodMs = 20;
-// A pair's two clicks are at least this far apart (µs); a second click due within
-// kSecondClickWaitUs is waited for in the tick, a later one left to a later tick.
+// A pair's two clicks are at least this far apart (µs, from the first click's release); the
+// tick that makes the second pauses for what is left of it.
 inline constexpr std::int64_t kBetweenClicksUs = 10000;
-inline constexpr std::int64_t kSecondClickWaitUs = 2000;
 
 // How long a run waits out a hidden game window before it stops for it, in ms: a window on its
 // way to being closed is hidden first and gone a moment later, and then the run should say
@@ -49,11 +49,13 @@ inline constexpr std::int64_t kHiddenSettleMs = 500;
 //
 // The run composes three pieces: the pictures of the game (BoardPictures), the confirmation of
 // its clicks (Confirmation: the pairs in flight, what the game is believed to do, the grace),
-// and the following of a plan (PlanFollowing). A tick makes the second click of the pair
-// before when it is due, asks the confirmation what the game shows, and clicks the next pair
-// of the model when it may: on a game that takes clicks at once or while it draws a link,
-// without waiting for the answers of the pairs before (up to kMaxPairsInFlight of them); on
-// one that ignores clicks while it draws, once the pair before has left the screen. A pair
+// and the following of a plan (PlanFollowing). A tick asks the confirmation what the game
+// shows, chooses the next pair of the model, and then makes the second click of the pair before
+// (when it is due) and at once the next pair's first: the work of a tick lies inside the 10 ms
+// between a pair's clicks, so that a pair takes one period. The next pair goes when it may: on
+// a game that takes clicks at once or while it draws a link, without waiting for the answers of
+// the pairs before (up to kMaxPairsInFlight of them); on one that ignores clicks while it
+// draws, once the pair before has left the screen. A pair
 // without an answer after the grace makes it stop, let the rest settle and read the whole
 // board again; that read, and the one a no-pair report on tiles that are left needs, wait for
 // the pairs still drawn to go, so that no link is read as a tile.
@@ -104,14 +106,19 @@ class ClearingRun {
   bool ReadAgainUnlessPostsIgnored();
   // The confirmation's part of a tick: whether the tick may go on to the next pair.
   bool MayGoOn();
-  // The plan's part of a tick: true when the tick is done (it waited or clicked a pair).
-  bool PlannedStep();
-  // Clicks the pair (or its first click, at a fast pace); none: held back, as the pairs in
-  // flight do not let it go yet. `ahead`: checked against the pairs in flight.
+  // The tick's pair of the model (or of the plan): clicked, held back, or read afresh.
+  ClickBlock ClickNextPair();
+  // The plan's part of a tick: none when there is no plan to follow; otherwise the tick is
+  // done (it waited or clicked a pair), and a block kept the pair from the game.
+  std::optional<ClickBlock> PlannedStep();
+  // Clicks the pair (or its first click, at a fast pace, after the half pair's second); none:
+  // held back, as the pairs in flight do not let it go yet. `ahead`: checked against the pairs
+  // in flight.
   std::optional<ClickBlock> ClickPair(const TilePair& pair, bool ahead = true);
-  // Makes the second click of the pair whose first went on an earlier tick, once it is due
-  // (`wait`: now, pausing for it). False while the tick can do nothing else.
-  bool FinishHalfPair(bool wait = false);
+  // Makes the second click of the pair whose first went on an earlier tick, pausing until it
+  // is due. False when it was kept from the game (`forRead`: F4 reads the board next, and the
+  // half pair is dropped; otherwise a hidden window keeps it for a later tick).
+  bool FinishHalfPair(bool forRead = false);
   // A pair was wholly clicked.
   void PairClicked(const TilePair& pair);
   std::int64_t NowMs() { return os_.NowMicros() / 1000; }
@@ -125,7 +132,7 @@ class ClearingRun {
   PlanFollowing plans_;
   // The pseudo-random sequence of the random pace; every program run starts it at 1.
   std::uint32_t randomState_ = 1;
-  // A pair whose first click was made and whose second is due on a later tick.
+  // A pair whose first click was made and whose second goes on a later tick.
   struct HalfPair {
     TilePair pair;
     std::int64_t firstAtUs = 0;

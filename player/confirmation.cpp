@@ -15,6 +15,7 @@ void Confirmation::Clicked(const TilePair& pair, std::int64_t nowMs, bool posted
 void Confirmation::NewRun() {
   if (answers_ != GameAnswers::kIgnoresClicks) answers_ = GameAnswers::kUnknown;
   cautious_ = false;
+  lostOne_ = false;
 }
 
 void Confirmation::Forget() {
@@ -37,7 +38,11 @@ std::int64_t Confirmation::GraceMs() const {
 void Confirmation::Answered(const Flight& flight, const PairLook& look, std::int64_t nowMs,
                             bool timed) {
   cautious_ = false;
-  if (timed) slowestAnswerMs_ = std::max(slowestAnswerMs_, nowMs - flight.clickedAtMs);
+  if (timed) {
+    const std::int64_t took = nowMs - flight.clickedAtMs;
+    slowestAnswerMs_ = std::max(slowestAnswerMs_, took);
+    recentAnswersMs_[answersSeen_++ % kRecentAnswers] = took;
+  }
   if (answers_ == GameAnswers::kUnknown) {
     if (flight.clickedWhileDrawn) {
       answers_ = GameAnswers::kTakesClicks;  // taken while the pair before was drawn
@@ -140,6 +145,7 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     // A link still drawn would be read as tiles.
     if (!drawn_.empty()) return Verdict::kHold;
     cautious_ = true;
+    lostOne_ = true;
     readAgainSaid_ = true;
     outstayed_.clear();
     for (const Flight& f : flights_) outstayed_.push_back(f.pair);
@@ -149,12 +155,26 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   return flights_.size() < kMaxPairsInFlight ? Verdict::kMayClick : Verdict::kHold;
 }
 
-bool Confirmation::MayClick(BoardGrid& model, const TilePair& next) const {
-  if (flights_.empty()) return true;
+std::int64_t Confirmation::UsualAnswerMs() const {
+  if (answersSeen_ == 0) return -1;
+  const std::size_t n = std::min(answersSeen_, kRecentAnswers);
+  return *std::max_element(recentAnswersMs_.begin(), recentAnswersMs_.begin() + n);
+}
+
+bool Confirmation::MayClick(BoardGrid& model, const TilePair& next, std::int64_t nowMs,
+                            const std::optional<TilePair>& halfClicked) const {
+  if (flights_.empty() && !halfClicked) return true;
+  const std::int64_t usual = UsualAnswerMs();
+  const bool overdue =
+      !flights_.empty() && (usual < 0 || nowMs - flights_.front().clickedAtMs > usual);
+  if (!lostOne_ && !overdue) return true;
   // The unanswered pairs put back as walls for the test, then taken out again.
+  std::vector<TilePair> unanswered;
+  for (const Flight& f : flights_) unanswered.push_back(f.pair);
+  if (halfClicked) unanswered.push_back(*halfClicked);
   std::vector<CellPos> walled;
-  for (const Flight& f : flights_) {
-    for (const CellPos p : {f.pair.first, f.pair.second}) {
+  for (const TilePair& pair : unanswered) {
+    for (const CellPos p : {pair.first, pair.second}) {
       if (model.At(p).kind != 0) continue;
       model.At(p).kind = kCoveredKind;
       walled.push_back(p);

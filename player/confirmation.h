@@ -6,9 +6,11 @@
 // reads: a look at a pair is given to it as a function.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "board/board_grid.h"
@@ -72,9 +74,19 @@ class Confirmation {
   void Clicked(const TilePair& pair, std::int64_t nowMs, bool posted = false);
   // Looks at the pairs, oldest first, and says what the run may do now.
   Verdict Look(const PairLooker& look, std::int64_t nowMs);
-  // Whether `next` may be clicked ahead of the pairs in flight: only when it links on the model
-  // with their tiles still in place, so that a pair the game lost cannot make it a refused one.
-  bool MayClick(BoardGrid& model, const TilePair& next) const;
+  // Whether `next` may be clicked ahead of the pairs in flight and of `halfClicked` (a pair
+  // whose second click has not gone yet). While the game answers each pair as soon as the
+  // pairs before it were answered, it may: the game takes the clicks in their order. Once a
+  // pair is overdue (unanswered longer than any of the last answers took), or the game has lost
+  // a pair in this run, only when it links on the model with the unanswered pairs' tiles still
+  // in place, so that a pair the game lost cannot make it a refused one.
+  bool MayClick(BoardGrid& model, const TilePair& next, std::int64_t nowMs,
+                const std::optional<TilePair>& halfClicked = std::nullopt) const;
+  // Whether the run clicks ahead of the pairs before now: the game takes clicks at once or while
+  // it draws, and no pair of this run's last read is still unanswered.
+  bool ClicksAheadNow() const { return ClicksAhead() && !cautious_; }
+  // How long the last answers took at most, in ms; -1 before the first.
+  std::int64_t UsualAnswerMs() const;
   // The pair the game ignored (after kClickAgain).
   const TilePair& Ignored() const { return ignored_; }
   // The board was read afresh (or the run stopped): nothing is in flight or drawn any longer.
@@ -117,6 +129,13 @@ class Confirmation {
   std::deque<Flight> flights_;         // clicked, no answer seen yet; oldest first
   std::deque<Flight> drawn_;           // taken, not yet seen leaving the screen; oldest first
   std::int64_t slowestAnswerMs_ = -1;  // -1: none seen yet
+  // The times of the last answers (ms), oldest overwritten first.
+  static constexpr std::size_t kRecentAnswers = 8;
+  std::array<std::int64_t, kRecentAnswers> recentAnswersMs_{};
+  std::size_t answersSeen_ = 0;
+  // A pair outstayed its grace in this run: the game loses clicks or fell behind, and no pair
+  // goes ahead of one it needs gone.
+  bool lostOne_ = false;
   GameAnswers answers_ = GameAnswers::kUnknown;
   bool settling_ = false;  // a pair outstayed: nothing more goes until the board is read again
   // After a read that an outstayed pair brought, one pair at a time until one is answered: a

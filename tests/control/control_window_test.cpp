@@ -1002,12 +1002,14 @@ std::vector<std::int64_t> PressTimes(const Desk& d) {
 }
 
 // A game that takes a pair at once but shows it late: the second pair waits for the first one's
-// answer (the game is not known yet), the rest go without waiting, in the first-pair order.
+// answer (the game is not known yet), the rest go without waiting, in the first-pair order, a
+// pair's first click with the second click of the pair before.
 TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
   for (int delayMs : {0, 40, 150, 400}) {
     SCOPED_TRACE(delayMs);
     Desk d;
     d.removalDelayMs = delayMs;
+    d.os.areaReadMicros = 1000;  // a tick's looks take a while: none lies between two clicks
     d.AddGame(PairRows(1));
     d.window.OnCreated();
     d.controls.SetChecked(Control::选择框2, false);
@@ -1026,6 +1028,12 @@ TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
     if (delayMs > 0) {
       EXPECT_LT(pressMs[4], d.takenAtMs[1] + delayMs);  // pair 3 before pair 2's answer
     }
+    if (delayMs * 1000 < kBetweenClicksUs * static_cast<std::int64_t>(kMaxPairsInFlight)) {
+      // Within the bound of pairs in flight, from pair 3 on each first click goes at once after
+      // the second click of the pair before: one pair every 10 ms.
+      for (std::size_t i = 4; i < pressMs.size(); i += 2)
+        EXPECT_EQ(pressMs[i], pressMs[i - 1]) << "pair " << i / 2 + 1;
+    }
   }
 }
 
@@ -1038,16 +1046,18 @@ TEST(ClearingRun, AnF4BetweenAPairsTwoClicksMakesTheSecondFirst) {
   d.controls.SetChecked(Control::选择框2, false);
   d.window.SetInstantPace();
   d.PressF4();
-  while (PressTimes(d).size() < 3) d.clock.AdvanceMs(1);  // pair 2's first click
+  // A tick may make a second click and the next first click: it stops at a pair's first one.
+  while (PressTimes(d).size() < 3 || PressTimes(d).size() % 2 == 0) d.clock.AdvanceMs(1);
+  const std::size_t before = PressTimes(d).size();
   d.PressF4();
   const std::vector<std::int64_t> pressMs = PressTimes(d);
-  ASSERT_EQ(pressMs.size(), 4u);
-  EXPECT_GE(pressMs[3] - pressMs[2], 10);
-  EXPECT_EQ(d.takenAtMs.size(), 2u);
+  ASSERT_EQ(pressMs.size(), before + 1);
+  EXPECT_GE(pressMs[before] - pressMs[before - 1], 10);
+  EXPECT_EQ(d.takenAtMs.size(), pressMs.size() / 2);
   EXPECT_FALSE(d.selected);
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStopped);
   d.clock.AdvanceMs(100);
-  EXPECT_EQ(PressTimes(d).size(), 4u);
+  EXPECT_EQ(PressTimes(d).size(), before + 1);
 }
 
 // A click of pair 4 is lost while the run clicks ahead on a game that takes pairs at once. The

@@ -358,12 +358,14 @@ TEST_F(FaultsAgainstGame, F4HeldByAnotherProgramIsShownAndTakenOnceItIsFree) {
 }
 
 TEST_F(FaultsAgainstGame, PlayerClosedDuringAReshuffleWaitEndsAtOnceAndCleanly) {
-  ASSERT_NO_FATAL_FAILURE(StartInPlay({"--layout=nopair", "--seed=5", "--pos=460,330"}));
-  // Two ticks without a pair start the reshuffle; "2" stands for 2 s before its first click.
-  ASSERT_TRUE(lanxi.SetPace("2000"));
+  // The confirmation shows 5 s after the reshuffle control's click: the player is closed while
+  // it waits for it (2 s before it would click the control again).
+  ASSERT_NO_FATAL_FAILURE(
+      StartInPlay({"--layout=nopair", "--seed=5", "--pos=460,330", "--confirm-delay-ms=5000"}));
+  ASSERT_TRUE(lanxi.SetPace("50"));
   TextRecorder captions(lanxi.window, 10);
   ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
-  ASSERT_TRUE(lanxi.CaptionBecomes("2", kRunTimeoutMs)) << lanxi.Caption();
+  ASSERT_TRUE(game->WaitForEvent("reshuffle_asked", kRunTimeoutMs)) << lanxi.Caption();
 
   const std::int64_t closed = LogClockMs();
   CloseByCloseBox(lanxi.window);
@@ -377,12 +379,13 @@ TEST_F(FaultsAgainstGame, PlayerClosedDuringAReshuffleWaitEndsAtOnceAndCleanly) 
   EXPECT_EQ(*exitCode, 0u);
   const std::int64_t ended = LogClockMs();
   EXPECT_FALSE(CrashHandlerRunning()) << "a crash handler came up";
-  // The test may see "2" late on a busy machine, so a reshuffle that was due may have reached
-  // the game before the close; nothing of it may come after the player has closed its window.
-  for (const LogRecord& r : game->Log()) {
-    if (r.event == "reshuffle_asked" || r.event == "reshuffle") {
-      EXPECT_LT(r.t, windowGone) << r.event << " at " << r.t - closed
-                                 << " ms after WM_CLOSE; captions:" << Describe(captions.Entries());
+  // Nothing more reached the game: the reshuffle control once, and no click after it.
+  const auto log = game->Log();
+  EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 1) << Describe(captions.Entries());
+  EXPECT_EQ(CountEvents(log, "reshuffle"), 0);
+  for (const LogRecord& r : log) {
+    if (r.event == "ignored" || r.event == "confirm_unseen" || r.event == "selected") {
+      ADD_FAILURE() << r.event << " at " << r.t - closed << " ms after WM_CLOSE";
     }
   }
   std::printf(

@@ -4,9 +4,9 @@
 
 namespace lanxi::fake {
 
-int FakeClock::ScheduleAt(std::int64_t atMicros, std::function<void()> task) {
+int FakeClock::ScheduleAt(std::int64_t atMicros, std::function<void()> task, bool late) {
   const int id = nextId_++;
-  queue_.emplace(Key{atMicros, id}, std::move(task));
+  queue_.emplace(Key{atMicros, id}, Task{std::move(task), late});
   dueOf_[id] = atMicros;
   return id;
 }
@@ -21,10 +21,19 @@ void FakeClock::Cancel(int id) {
 void FakeClock::Advance(std::int64_t micros) {
   const std::int64_t end = now_ + std::max<std::int64_t>(micros, 0);
   while (!queue_.empty() && queue_.begin()->first.at <= end) {
-    auto node = queue_.extract(queue_.begin());
+    auto next = queue_.begin();
+    if (next->second.late && next->first.at < now_) {
+      // Overdue: anything else due by now goes first.
+      for (auto it = std::next(next); it != queue_.end() && it->first.at <= now_; ++it) {
+        if (it->second.late) continue;
+        next = it;
+        break;
+      }
+    }
+    auto node = queue_.extract(next);
     dueOf_.erase(node.key().id);
     now_ = std::max(now_, node.key().at);
-    node.mapped()();
+    node.mapped().run();
   }
   now_ = std::max(now_, end);
 }

@@ -14,8 +14,10 @@ class FakeClock {
   std::int64_t NowMicros() const { return now_; }
   std::int64_t NowMs() const { return now_ / 1000; }
 
-  // Runs the task at the given time (not before the next Advance). Returns its id.
-  int ScheduleAt(std::int64_t atMicros, std::function<void()> task);
+  // Runs the task at the given time (not before the next Advance). Returns its id. A `late`
+  // task (a timer's tick) that fell due while something ran long waits for the tasks due by
+  // then, as a timer's message waits for every other message of the thread.
+  int ScheduleAt(std::int64_t atMicros, std::function<void()> task, bool late = false);
   int ScheduleAfterMs(std::int64_t ms, std::function<void()> task) {
     return ScheduleAt(now_ + ms * 1000, std::move(task));
   }
@@ -40,7 +42,11 @@ class FakeClock {
   };
   std::int64_t now_ = 0;
   int nextId_ = 1;
-  std::map<Key, std::function<void()>> queue_;
+  struct Task {
+    std::function<void()> run;
+    bool late = false;
+  };
+  std::map<Key, Task> queue_;
   std::map<int, std::int64_t> dueOf_;
 };
 

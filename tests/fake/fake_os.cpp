@@ -301,13 +301,16 @@ void FakeEventLoop::SetTimer(int id, int periodMs, std::function<void()> tick) {
 
 void FakeEventLoop::Arm(int id) {
   Timer& t = timers_[id];
-  t.scheduled = clock_.ScheduleAfterMs(t.periodMs, [this, id] {
-    Timer& fired = timers_[id];
-    fired.scheduled = 0;
-    auto tick = fired.tick;  // the tick may reset the timer
-    Arm(id);                 // next tick one period after this one ran (none pile up)
-    if (tick) tick();
-  });
+  t.scheduled = clock_.ScheduleAt(
+      clock_.NowMicros() + std::int64_t{t.periodMs} * 1000,
+      [this, id] {
+        Timer& fired = timers_[id];
+        fired.scheduled = 0;
+        auto tick = fired.tick;  // the tick may reset the timer
+        Arm(id);                 // next tick one period after this one ran (none pile up)
+        if (tick) tick();
+      },
+      /*late=*/true);
 }
 
 int FakeEventLoop::Period(int id) const {

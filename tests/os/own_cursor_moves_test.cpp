@@ -32,11 +32,16 @@ TEST(OwnCursorMoves, AMoveOntoAPointSetWithinASecondIsOwn) {
 
 TEST(OwnCursorMoves, KeepsTheLastFewAndSurvivesTheTickCountWrapping) {
   OwnCursorMoves moves;
-  for (int i = 0; i < static_cast<int>(OwnCursorMoves::kKept) + 1; ++i)
-    moves.Record({10 * i, 10 * i}, 100 + static_cast<std::uint32_t>(i));
-  EXPECT_FALSE(moves.IsOwn({0, 0}, 200));  // the oldest gave way
-  for (int i = 1; i <= static_cast<int>(OwnCursorMoves::kKept); ++i)
-    EXPECT_TRUE(moves.IsOwn({10 * i, 10 * i}, 200)) << i;
+  constexpr int kKept = static_cast<int>(OwnCursorMoves::kKept);
+  // Points recorded faster than any run makes them, all within the second that keeps them.
+  const auto tickOf = [](int i) { return 100 + static_cast<std::uint32_t>(i / 4); };
+  for (int i = 0; i < kKept + 1; ++i) moves.Record({10 * i, 10 * i}, tickOf(i));
+  const std::uint32_t now = tickOf(kKept) + 1;
+  EXPECT_FALSE(moves.IsOwn({0, 0}, now));  // the oldest gave way
+  for (int i = 1; i <= kKept; ++i) EXPECT_TRUE(moves.IsOwn({10 * i, 10 * i}, now)) << i;
+  EXPECT_TRUE(moves.RecordedWithin(now, 1));
+  EXPECT_FALSE(moves.RecordedWithin(now + 2, 1));
+  EXPECT_FALSE(OwnCursorMoves().RecordedWithin(0, 1000));
 
   OwnCursorMoves wrapping;
   wrapping.Record({5, 5}, 0xFFFFFF00u);

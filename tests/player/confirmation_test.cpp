@@ -145,25 +145,66 @@ TEST(Confirmation, AnOutstayedPairInTheMiddleOfTheWindowStopsTheRunUntilTheRestS
   EXPECT_TRUE(late.Settled());
 }
 
-// A pair goes ahead only when it links with the unanswered pairs' tiles still in place: had
-// the game lost one of their clicks, its link would be refused.
-TEST(Confirmation, APairThatLinksOnlyThroughAPairInFlightIsHeld) {
+// A pair that links only through a pair in flight goes ahead while that pair is within the
+// time the last answers took; once it is overdue, or once the game lost a pair in this run, it
+// waits: had the game lost one of its clicks, its link would be refused.
+TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsOnceThatOneIsOverdue) {
   // A full board but for a pair in flight (emptied in the model) between two tiles of kind 5,
-  // which link straight through its place only.
+  // which link straight through its place only; a half-clicked pair likewise between kind 7.
   BoardGrid model;
   for (int index = 1; index <= kCellCount; ++index) model.At(index).kind = 100 + index;
   const TilePair inFlight{{5, 5}, {6, 5}};
-  model.At(inFlight.first).kind = model.At(inFlight.second).kind = 0;
+  const TilePair half{{5, 9}, {6, 9}};
+  for (const TilePair& p : {inFlight, half}) model.At(p.first).kind = model.At(p.second).kind = 0;
   model.At(CellPos{5, 4}).kind = model.At(CellPos{5, 6}).kind = 5;
+  model.At(CellPos{5, 8}).kind = model.At(CellPos{5, 10}).kind = 7;
+  const TilePair throughFlight{{5, 4}, {5, 6}};
+  const TilePair throughHalf{{5, 8}, {5, 10}};
   model.At(CellPos{8, 7}).kind = model.At(CellPos{9, 7}).kind = 6;
+  const TilePair free{{8, 7}, {9, 7}};
+
+  Screen screen;
+  const PairLooker look = screen.Looker();
   Confirmation conf;
-  conf.Clicked(inFlight, 0);
-  EXPECT_FALSE(conf.MayClick(model, {{5, 4}, {5, 6}}));
-  EXPECT_TRUE(conf.MayClick(model, {{8, 7}, {9, 7}}));
-  EXPECT_EQ(model.At(inFlight.first).kind, 0);  // the model is as it was
-  EXPECT_EQ(model.At(inFlight.second).kind, 0);
+  // Learnt: the game answers at once, in 10 ms.
+  conf.Clicked(RowPair(1), 0);
+  screen.Show(RowPair(1), kGone);
+  ASSERT_EQ(conf.Look(look, 10), Verdict::kMayClick);
+  ASSERT_EQ(conf.UsualAnswerMs(), 10);
+  conf.Clicked(inFlight, 100);
+  struct Case {
+    const char* name;
+    std::int64_t now;
+    TilePair next;
+    bool withHalf;
+    bool may;
+  };
+  const Case cases[] = {
+      {"in time: through the pair in flight", 105, throughFlight, false, true},
+      {"in time: through the half pair", 105, throughHalf, true, true},
+      {"overdue: through the pair in flight", 111, throughFlight, false, false},
+      {"overdue: through the half pair", 111, throughHalf, true, false},
+      {"overdue: a pair that links anyway", 111, free, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<TilePair> h = c.withHalf ? std::optional<TilePair>(half) : std::nullopt;
+    EXPECT_EQ(conf.MayClick(model, c.next, c.now, h), c.may);
+    EXPECT_EQ(model.At(inFlight.first).kind, 0);  // the model is as it was
+    EXPECT_EQ(model.At(half.second).kind, 0);
+  }
+  // The pair outstays its grace: from then on this run waits even for a pair in time.
+  std::int64_t now = 100 + conf.GraceMs() + 1;
+  ASSERT_EQ(conf.Look(look, now), Verdict::kHold);
+  ASSERT_EQ(conf.Look(look, now + 10), Verdict::kReadAgain);
   conf.Forget();
-  EXPECT_TRUE(conf.MayClick(model, {{5, 4}, {5, 6}}));
+  conf.Clicked(inFlight, now += 20);
+  EXPECT_FALSE(conf.MayClick(model, throughFlight, now + 1));
+  EXPECT_TRUE(conf.MayClick(model, free, now + 1));
+  conf.NewRun();
+  EXPECT_TRUE(conf.MayClick(model, throughFlight, now + 1));
+  conf.Forget();
+  EXPECT_TRUE(conf.MayClick(model, throughFlight, now + 100));  // nothing unanswered
 }
 
 // Each run learns again whether the game takes clicks at once or while it draws (the next game
