@@ -71,7 +71,8 @@ std::optional<ClickBlock> ClearingRun::ClickPair(const TilePair& pair, bool ahea
     }
     return block;
   }
-  if (!FinishHalfPair()) return ClickBlock::kNone;  // the pace changed with a half pair left
+  // The pace changed with a half pair left: its second click first.
+  if (!FinishHalfPair()) return std::nullopt;
   const ClickBlock block = ClickTilePair(os_, game, pair.first, pair.second, route);
   if (block == ClickBlock::kNone) PairClicked(pair);
   return block;
@@ -233,8 +234,12 @@ void ClearingRun::Tick() {
     OnBlocked(blocked);
     return;
   }
-  // Whatever kept the next pair back, the half pair's second click goes in this tick.
-  if (half && halfPair_ && halfPair_->firstAtUs == half->firstAtUs) FinishHalfPair();
+  // Whatever kept the next pair back, the half pair's second click goes in this tick (unless
+  // the run stopped meanwhile, for a block its second click met).
+  if (half && halfPair_ && halfPair_->firstAtUs == half->firstAtUs &&
+      state_.controls.Period(Control::时钟1) > 0) {
+    FinishHalfPair();
+  }
 }
 
 ClickBlock ClearingRun::ClickNextPair() {
