@@ -43,9 +43,10 @@ ClickBlock ClickCheckedPoint(Os& os, WindowHandle window, ScreenPoint point, Cli
   return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
-// A pair's second click at a point already checked, once `dueUs` has come. The cursor goes
-// there before the pause, so that only the button events are left for the due time: under
-// Wine a warp costs half a millisecond, which would otherwise add to every pair.
+// A click at a point already checked, once `dueUs` has come (0: at once). The cursor goes
+// there before the pause, so that only the button events are left for a pair's second click
+// when it is due: under Wine a warp costs a third of a millisecond, which would otherwise add
+// to every pair.
 ClickBlock ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint point,
                                     std::int64_t dueUs, ClickRoute route) {
   if (route == ClickRoute::kPosted) {
@@ -57,9 +58,9 @@ ClickBlock ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint poi
   return PressAndRelease(os, point) ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
-}  // namespace
-
-ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute route) {
+// One checked click on a board place, not before `dueUs` (0: at once).
+ClickBlock ClickTileWhenDue(Os& os, GameWindowState& game, CellPos position, std::int64_t dueUs,
+                            ClickRoute route) {
   // The rectangle, the check and the point are in the game's own pixels, whatever the display
   // scaling.
   const WindowHandle window = game.Window();
@@ -70,7 +71,13 @@ ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute
       block != ClickBlock::kNone) {
     return block;
   }
-  return ClickCheckedPoint(os, window, point, route);
+  return ClickCheckedPointWhenDue(os, window, point, dueUs, route);
+}
+
+}  // namespace
+
+ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute route) {
+  return ClickTileWhenDue(os, game, position, 0, route);
 }
 
 JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second, CellPos nextFirst,
@@ -93,14 +100,7 @@ JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second,
 
 ClickBlock ClickSecondOfPair(Os& os, GameWindowState& game, CellPos second, std::int64_t dueUs,
                              ClickRoute route) {
-  const WindowHandle window = game.Window();
-  DpiScope scope(os, window);
-  const ScreenPoint point = TileClickPoint(game.Rect(), second);
-  if (const ClickBlock block = CheckTileClicks(os, game, {&point, 1}, route);
-      block != ClickBlock::kNone) {
-    return block;
-  }
-  return ClickCheckedPointWhenDue(os, window, point, dueUs, route);
+  return ClickTileWhenDue(os, game, second, dueUs, route);
 }
 
 ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPos second,
