@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "autoplay/auto_play.h"
 #include "control/hotkey_forwarding.h"
 #include "control/window_texts.h"
 #include "diagnosis/diagnosis.h"
 #include "hint/hint_mode.h"
 #include "os/event_loop.h"
 #include "os/os.h"
-#include "player/auto_play.h"
 #include "player/clearing_run.h"
 #include "player/own_f4.h"
 #include "state/program_state.h"

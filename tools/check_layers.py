@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Fails when a file of the program includes a folder its layer may not use.
 
 The folders are layers: each may include only the folders listed for it, all of them below it,
@@ -20,12 +20,13 @@ ALLOWED = {
     "state": {"base", "image", "os", "game", "board"},
     "player": {"base", "image", "os", "game", "board", "solver", "input", "state"},
     "hint": {"base", "image", "os", "game", "board", "solver", "input", "state", "player"},
+    "autoplay": {"base", "image", "os", "game", "board", "solver", "input", "state", "player"},
     "diagnosis": {"base", "image", "os", "game", "board", "solver", "input", "state"},
     "control": {"base", "image", "os", "game", "board", "solver", "input", "state", "player",
-                "hint", "diagnosis"},
+                "hint", "autoplay", "diagnosis"},
     "resources": set(),
     "ui": {"base", "image", "os", "game", "board", "solver", "input", "state", "player", "hint",
-           "diagnosis", "control", "resources"},
+           "autoplay", "diagnosis", "control", "resources"},
     "practice": set(),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

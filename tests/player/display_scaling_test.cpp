@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "autoplay/game_clicks.h"
 #include "game/game_profile.h"
 #include "game/screen_probes.h"
 #include "input/tile_clicks.h"
 #include "player/clearing_run.h"
-#include "player/game_clicks.h"
 #include "state/shared_state.h"
 #include "tests/board/board_picture.h"
 #include "tests/fake/watcher_fixture.h"

@@ -1,14 +1,14 @@
 // The automatic mode's reshuffle against a fake game that answers its clicks: the worker runs
 // AutoPlayLoop on simulated time, the game's confirmation and its reshuffled board come when
 // the case says, and the control window's F4 is simulated as in the automatic mode's tests.
-#include "player/reshuffle.h"
+#include "autoplay/reshuffle.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "player/auto_play.h"
+#include "autoplay/auto_play.h"
 #include "tests/board/board_picture.h"
 #include "tests/fake/watcher_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "player/game_clicks.h"
+#include "autoplay/game_clicks.h"
 
 #include <gtest/gtest.h>
 

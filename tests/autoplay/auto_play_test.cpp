@@ -1,4 +1,4 @@
-#include "player/auto_play.h"
+#include "autoplay/auto_play.h"
 
 #include <gtest/gtest.h>
 

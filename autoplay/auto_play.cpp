@@ -1,17 +1,17 @@
-#include "player/auto_play.h"
+#include "autoplay/auto_play.h"
 
 #include <chrono>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "autoplay/game_clicks.h"
+#include "autoplay/reshuffle.h"
 #include "game/game_detection.h"
 #include "game/screen_probes.h"
 #include "input/input_primitives.h"
 #include "player/click_block_captions.h"
-#include "player/game_clicks.h"
 #include "player/pace_controls.h"
-#include "player/reshuffle.h"
 
 namespace lanxi {
 

@@ -1,17 +1,17 @@
-#include "player/reshuffle.h"
+#include "autoplay/reshuffle.h"
 
 #include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "autoplay/game_clicks.h"
 #include "board/board_capture.h"
 #include "board/board_grid.h"
 #include "input/click_guard.h"
 #include "input/input_primitives.h"
 #include "os/dpi_scope.h"
 #include "player/click_block_captions.h"
-#include "player/game_clicks.h"
 #include "player/pace_controls.h"
 #include "solver/pair_finder.h"
 
