@@ -100,6 +100,13 @@ class MarksOverlay {
   virtual void Hide() = 0;
 };
 
+// How another process's integrity level stands to this program's.
+enum class PeerIntegrity {
+  kUnknown,    // no levels (older Windows, Wine), or the call failed for a reason of its own
+  kNotHigher,  // the same or lower: input reaches it
+  kHigher,     // higher, or its token cannot be opened at all: input would be dropped
+};
+
 class Os {
  public:
   virtual ~Os() = default;
@@ -118,6 +125,10 @@ class Os {
   virtual std::uint32_t WindowProcessId(WindowHandle window) = 0;
   virtual bool IsWindowVisible(WindowHandle window) = 0;
   virtual bool IsMinimized(WindowHandle window) = 0;
+  // Whether the process that made the window runs at a higher integrity level than this
+  // program (a game run as administrator): Windows then drops this program's synthesized input
+  // to it without a word. kUnknown where the system has no such levels or cannot say.
+  virtual PeerIntegrity WindowIntegrity(WindowHandle /*window*/) { return PeerIntegrity::kUnknown; }
   // The outer rectangles of the shown, not minimised top-level windows above this one in the
   // z-order: only under them can a point of the window show another. nullopt when that cannot
   // be told (then every point has to be asked with RootWindowAt), and for a hidden or

@@ -45,6 +45,8 @@ struct FakeWindow {
   // An old program that knows nothing of display scaling: rect, clientOrigin and picture are
   // its own (96-DPI) pixels, and the screen shows it stretched by the monitor's scale.
   bool dpiUnaware = false;
+  // How the window's process stands to the program's integrity level.
+  PeerIntegrity integrity = PeerIntegrity::kNotHigher;
   // What the window draws when the system prints it; none: its picture. (Under Wine, another
   // process's window prints all black.)
   std::optional<Picture> printed = std::nullopt;
@@ -135,6 +137,9 @@ class FakeOs : public Os {
   std::uint32_t WindowProcessId(WindowHandle window) override;
   bool IsWindowVisible(WindowHandle window) override;
   bool IsMinimized(WindowHandle window) override;
+  PeerIntegrity WindowIntegrity(WindowHandle window) override {
+    return IsWindow(window) ? windows_.at(window).integrity : PeerIntegrity::kUnknown;
+  }
   Bytes SnapshotWindow(WindowHandle window) override;
   std::unique_ptr<AreaReader> NewAreaReader() override;
   std::unique_ptr<MarksOverlay> NewMarksOverlay() override;
