@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "game/game_detection.h"
 #include "game/screen_probes.h"
 #include "input/input_primitives.h"
+#include "player/clearing_run.h"
 #include "player/click_block_captions.h"
 #include "player/pace_controls.h"
 
@@ -21,6 +23,9 @@ constexpr const char* kModeOff = "开始";
 constexpr const char* kModeOn = "停止";
 // The pause between two looks at a game in progress.
 constexpr int kWatchPauseMs = 30;
+// Clicks on the ready screen's start point in a row after which a ready screen that stays is a
+// game that takes no input (one cycle each, some 200 ms apart).
+constexpr int kStartClicksUnanswered = 10;
 
 // One worker's view of the game and the controls.
 class AutoPlayer {
@@ -52,8 +57,12 @@ class AutoPlayer {
       controls_.SetStatusCaption("未启动游戏");
       return true;
     }
+    if (game_.Window() != 0 && os_.WindowIntegrity(game_.Window()) == PeerIntegrity::kHigher) {
+      return EndMode(kCaptionGameElevated);  // Windows would drop every click without a word
+    }
     const bool background = game_.BackgroundMode();
     if (const WindowHandle window = game_.Window(); probes_.ReadyScreen(window, background)) {
+      if (++startClicks_ > kStartClicksUnanswered) return EndMode(kCaptionGameTakesNoInput);
       // Posted clicks reach the game under any window: nothing needs to step aside.
       if (stepAside_ && !background) stepAside_();
       // A start point that does not show the game is left alone; the next cycle looks again.
@@ -66,7 +75,13 @@ class AutoPlayer {
       controls_.SetStatusCaption("已准备");
       return true;
     }
+    startClicks_ = 0;
     if (probes_.InProgressScreen(game_.Window(), background)) return PlayGame();
+    if (probes_.ShowsNothing(game_.Window())) {
+      // A locked screen or a secure prompt: the run waits for the game's picture by itself.
+      controls_.SetStatusCaption(std::string(kCaptionGameOutOfView));
+      return true;
+    }
     controls_.SetStatusCaption("游戏未进行");
     StopClearingRun();
     // A stop by F4 that landed after our own caption: the run was cut off mid-game.
@@ -101,7 +116,8 @@ class AutoPlayer {
       // Probing back to back kept a core busy for the whole game; this still sees a change
       // of screen within kWatchPauseMs plus one probe.
       if (!Wait(kWatchPauseMs)) return false;
-    } while (probes_.InProgressScreen(game_.Window(), game_.BackgroundMode()));
+    } while (probes_.InProgressScreen(game_.Window(), game_.BackgroundMode()) ||
+             probes_.ShowsNothing(game_.Window()));
 
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen
@@ -112,6 +128,14 @@ class AutoPlayer {
       controls_.SetText(Control::按钮4, kModeOff);
       return false;
     }
+    return true;
+  }
+
+  // The mode switches itself off: the game cannot be played from here. The caption says why.
+  bool EndMode(std::string_view caption) {
+    StopClearingRun();
+    controls_.SetStatusCaption(std::string(caption));
+    controls_.SetText(Control::按钮4, kModeOff);
     return true;
   }
 
@@ -140,6 +164,7 @@ class AutoPlayer {
   ScreenProbes probes_;
   ReshuffleReads reshuffleReads_;
   std::function<void()> stepAside_;
+  int startClicks_ = 0;  // in a row, each while the ready screen still showed
 };
 
 }  // namespace

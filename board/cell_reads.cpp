@@ -22,7 +22,7 @@ CellLook Compare(const Bytes& read, const BoardGrid& grid, CellPos p) {
   if (read.empty()) return CellLook::kUnreadable;
   if (SamePixels(read, grid.At(p).sample)) return CellLook::kAsAnalysed;
   if (SamePixels(read, grid.emptyReference)) return CellLook::kEmpty;
-  return CellLook::kChanged;
+  return SnapshotFlatColour(read) ? CellLook::kBlank : CellLook::kChanged;
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ enum class CellLook {
   kAsAnalysed,  // the same pixels as the cell's sample of the last analysis
   kEmpty,       // the empty place
   kChanged,     // anything else: a tile being removed, selected, or covered
+  // One flat colour that is not the empty place: no picture of the game at all there (a dark
+  // screen), unless the rest of the window says otherwise (a link drawn in one colour).
+  kBlank,
   kUnreadable,  // the window is gone or the cell lies outside it
 };
 

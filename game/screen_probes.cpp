@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/game_view.h"
 #include "game/printed_picture.h"
 #include "game/reference_images.h"
 #include "os/dpi_scope.h"
@@ -56,6 +57,11 @@ bool ScreenProbes::ScreenShows(WindowHandle window, bool printed, const ProbeReg
                                   secondReference);
   }
   return Matches(window, first, firstReference) && Matches(window, second, secondReference);
+}
+
+bool ScreenProbes::ShowsNothing(WindowHandle window) {
+  DpiScope scope(os_, window);
+  return BoardShowsNothing(*reader_, window, std::nullopt);
 }
 
 Bytes ScreenProbes::Look(WindowHandle window, const ProbeRegion& region, bool printed) {

@@ -37,6 +37,9 @@ class ScreenProbes {
 
   bool ReadyScreen(WindowHandle window, bool printed = false);
   bool InProgressScreen(WindowHandle window, bool printed = false);
+  // The window shows no picture of the game at all (its board one flat black, or unreadable):
+  // a locked screen, the system's secure prompt. From the screen, as those hide it there.
+  bool ShowsNothing(WindowHandle window);
 
   // What the region (from the window's outer corner) shows now, as BMP bytes; two looks at the
   // same region compare equal exactly when it shows the same pixels. Empty when it cannot be

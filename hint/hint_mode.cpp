@@ -192,7 +192,11 @@ void HintMode::LookAtCells() {
   if (!reader_) reader_ = os_.NewAreaReader();
   const WindowHandle window = state_.game.Window();
   const std::int64_t now = NowMs();
-  const auto look = [&](CellPos p) { return LookAtCell(*reader_, window, state_.grid, p); };
+  // A cell of one flat colour is as good as any other change here: the hint clicks nothing.
+  const auto look = [&](CellPos p) {
+    const CellLook l = LookAtCell(*reader_, window, state_.grid, p);
+    return l == CellLook::kBlank ? CellLook::kChanged : l;
+  };
 
   if (marked_ && !covered_) {
     const TilePair pair = *marked_;

@@ -44,4 +44,27 @@ Bytes MakeSnapshotBmpFromColours(int width, int height, std::span<const std::uin
   return MakeSnapshotBmp(width, height, rows);
 }
 
+std::optional<std::uint32_t> SnapshotFlatColour(std::span<const std::uint8_t> bmp) {
+  if (bmp.size() < kSnapshotHeaderSize || bmp[0] != 'B' || bmp[1] != 'M' ||
+      ReadLe16(bmp, 28) != 24) {
+    return std::nullopt;
+  }
+  const auto width = static_cast<std::int32_t>(ReadLe32(bmp, 18));
+  const auto height = static_cast<std::int32_t>(ReadLe32(bmp, 22));
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const std::size_t stride = static_cast<std::size_t>(SnapshotStride(width));
+  if ((bmp.size() - kSnapshotHeaderSize) / stride < static_cast<std::size_t>(height)) {
+    return std::nullopt;
+  }
+  const std::uint8_t* first = bmp.data() + kSnapshotHeaderSize;
+  for (std::int32_t y = 0; y < height; ++y) {
+    const std::uint8_t* row = first + static_cast<std::size_t>(y) * stride;
+    for (std::int32_t x = 0; x < width; ++x) {
+      if (!std::equal(row + 3 * x, row + 3 * x + 3, first)) return std::nullopt;
+    }
+  }
+  return static_cast<std::uint32_t>(first[0]) << 16 | static_cast<std::uint32_t>(first[1]) << 8 |
+         first[2];
+}
+
 }  // namespace lanxi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "base/bytes.h"
@@ -19,5 +20,9 @@ Bytes MakeSnapshotBmp(int width, int height, std::span<const std::uint8_t> botto
 
 // The same from 0x00BBGGRR colours given top line first (width * height of them).
 Bytes MakeSnapshotBmpFromColours(int width, int height, std::span<const std::uint32_t> colours);
+
+// The one colour (0x00BBGGRR) of every pixel of a snapshot's BMP bytes (as MakeSnapshotBmp
+// writes them); nullopt when they hold more than one colour or are no such snapshot.
+std::optional<std::uint32_t> SnapshotFlatColour(std::span<const std::uint8_t> bmp);
 
 }  // namespace lanxi

@@ -1,11 +1,14 @@
 #include "player/board_pictures.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "board/board_capture.h"
 #include "game/game_detection.h"
 #include "game/game_profile.h"
+#include "game/game_view.h"
+#include "image/snapshot_bmp.h"
 #include "os/dpi_scope.h"
 
 namespace lanxi {
@@ -34,6 +37,26 @@ void BoardPictures::ReadFromScreen() {
   AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, read));
 }
 
+namespace {
+
+// The colour of the game's empty place, where the grid holds one of a single colour.
+std::optional<std::uint32_t> EmptyColour(const BoardGrid& grid) {
+  return grid.emptyReference.empty() ? std::nullopt : SnapshotFlatColour(grid.emptyReference);
+}
+
+}  // namespace
+
+bool BoardPictures::ShowsNothing() {
+  const WindowHandle window = state_.game.Window();
+  if (readPrinted_) {
+    Bitmap picture;
+    return !PrintBoardPicture(os_, window, picture) || BoardShowsNothing(picture, emptyColour_);
+  }
+  if (!reader_) reader_ = os_.NewAreaReader();
+  DpiScope scope(os_, window);
+  return BoardShowsNothing(*reader_, window, emptyColour_);
+}
+
 bool BoardPictures::Read() {
   const bool on = state_.game.BackgroundMode();
   const bool newlyOn = on && !background_;
@@ -44,6 +67,13 @@ bool BoardPictures::Read() {
     AnalyseBoard(state_.captureBitmap, state_.grid);  // no window lies over a printed picture
   } else {
     ReadFromScreen();
+  }
+  readShowedNothing_ = BoardShowsNothing(state_.captureBitmap, emptyColour_);
+  if (readShowedNothing_) {
+    // Never tiles from a picture that is not the game's.
+    for (BoardCell& cell : state_.grid.cells) cell.kind = 0;
+  } else {
+    emptyColour_ = EmptyColour(state_.grid);
   }
   return newlyOn;
 }

@@ -4,7 +4,9 @@
 // otherwise from the screen, the places another window covers left unknown.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "board/cell_reads.h"
@@ -27,6 +29,12 @@ class BoardPictures {
   bool Read();
   // The look of a pair's two cells, from the same kind of picture as the last read.
   PairLook Look(const TilePair& pair);
+  // Whether the last read found no picture of the game: its board one flat colour other than
+  // the empty place's, or nothing read at all (a locked screen, a secure prompt). The grid then
+  // holds no tile.
+  bool ReadShowedNothing() const { return readShowedNothing_; }
+  // The same from a fresh look at the board region alone: cheap enough to watch with.
+  bool ShowsNothing();
   // Whether the clicks are posted (background mode, as the last read took it up).
   bool Posts() const { return background_; }
   ClickRoute Route() const { return background_ ? ClickRoute::kPosted : ClickRoute::kSystemInput; }
@@ -47,6 +55,10 @@ class BoardPictures {
   bool background_ = false;
   bool readPrinted_ = false;     // the last read came from a printed picture
   bool screenReadSaid_ = false;  // the status bar said that the screen is read instead
+  bool readShowedNothing_ = false;
+  // The empty place's colour from the last read that showed the game: one flat board of that
+  // colour is an empty one, not a dark screen.
+  std::optional<std::uint32_t> emptyColour_;
 };
 
 }  // namespace lanxi

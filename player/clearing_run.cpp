@@ -20,6 +20,7 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
 void ClearingRun::ReadBoard() {
   ++state_.game.counts.boardReads;
   if (pictures_.Read()) confirmation_.ForgetPostedAnswers();
+  confirmation_.GameWindow(static_cast<std::uintptr_t>(state_.game.Window()));
   confirmation_.Forget();  // their cells have new samples now
   halfPair_.reset();
   boardFresh_ = true;
@@ -28,6 +29,50 @@ void ClearingRun::ReadBoard() {
   } else {
     plans_.Drop();
   }
+  if (pictures_.ReadShowedNothing() && state_.controls.Period(Control::时钟1) > 0) {
+    LoseSightOfTheGame();
+  }
+}
+
+void ClearingRun::LoseSightOfTheGame() {
+  if (!outOfViewSinceMs_) outOfViewSinceMs_ = NowMs();
+  outOfViewLookMs_ = NowMs();
+  state_.controls.SetStatusCaption(std::string(kCaptionGameOutOfView));
+}
+
+void ClearingRun::LookForTheGame() {
+  if (NowMs() - outOfViewLookMs_ < kOutOfViewLookMs) return;
+  outOfViewLookMs_ = NowMs();
+  if (pictures_.ShowsNothing()) return;
+  outOfViewSinceMs_.reset();
+  state_.controls.SetStatusCaption(std::string(kCaptionRunStarted));
+  if (halfPair_) {
+    // Its first click went just before the picture did: where it shows selected, the second
+    // click completes it; where it does not, the click was lost and the pair is dropped.
+    const TilePair pair[] = {halfPair_->pair};
+    const PairLooker look = [this](const TilePair& p) { return pictures_.Look(p); };
+    if (Confirmation::HalfShown(look, pair) == halfPair_->pair.second) {
+      if (!FinishHalfPair()) return;
+    } else {
+      // Gone from the model with its first click: it settles with the rest, then a read.
+      confirmation_.Clicked(halfPair_->pair, halfPair_->firstAtUs / 1000, pictures_.Posts());
+      halfPair_.reset();
+    }
+  }
+  confirmation_.PictureWasGone();
+  // Pairs clicked before the picture went settle first (a lost click made up for, then a read);
+  // otherwise the board is read afresh at once.
+  if (confirmation_.InFlight()) return;
+  ReadBoard();
+  FollowGameRect();
+}
+
+bool ClearingRun::ShowsNothingThisTick() {
+  if (nothingAskedAtTick_ != ticks_) {
+    nothingAskedAtTick_ = ticks_;
+    nothingShown_ = pictures_.ShowsNothing();
+  }
+  return nothingShown_;
 }
 
 std::optional<ClickBlock> ClearingRun::PlannedStep() {
@@ -117,7 +162,10 @@ void ClearingRun::FollowGameRect() {
 
 void ClearingRun::Toggle(bool isHotkey) {
   ++state_.game.counts.f4Reads;
-  // No half pair is left behind: the game would pair its selected tile with the next click.
+  // No half pair is left behind: the game would pair its selected tile with the next click
+  // (but none goes into a picture that is not the game's).
+  if (outOfViewSinceMs_) halfPair_.reset();
+  outOfViewSinceMs_.reset();
   FinishHalfPair(/*forRead=*/true);
   ReadBoard();
   if (!isHotkey) return;
@@ -136,14 +184,22 @@ void ClearingRun::Start() {
     controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
     return;
   }
+  // Windows would drop every click without a word.
+  if (state_.game.Window() != 0 &&
+      os_.WindowIntegrity(state_.game.Window()) == PeerIntegrity::kHigher) {
+    controls.SetStatusCaption(std::string(kCaptionGameElevated));
+    return;
+  }
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
   confirmation_.NewRun();
   ++state_.game.counts.runs;
+  if (pictures_.ReadShowedNothing()) LoseSightOfTheGame();
 }
 
 void ClearingRun::Stop() {
+  outOfViewSinceMs_.reset();
   ControlModel& controls = state_.controls;
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionRunStopped));
@@ -157,6 +213,12 @@ void ClearingRun::OnBlocked(ClickBlock block) {
     if (NowMs() - *hiddenSinceMs_ < kHiddenSettleMs) return;
   }
   hiddenSinceMs_.reset();
+  // A locked or secure desktop takes no input either: a picture that shows nothing there is
+  // waited out like any other.
+  if (block == ClickBlock::kInputRejected && !pictures_.Posts() && pictures_.ShowsNothing()) {
+    LoseSightOfTheGame();
+    return;
+  }
   ++state_.game.counts.blockedClicks;
   if (block == ClickBlock::kGameMoved) {
     // The next tick goes on from the board at the window's new place.
@@ -167,10 +229,13 @@ void ClearingRun::OnBlocked(ClickBlock block) {
   StopFor(block);
 }
 
-void ClearingRun::StopFor(ClickBlock block) {
+void ClearingRun::StopFor(ClickBlock block) { StopWithCaption(ClickBlockCaption(block)); }
+
+void ClearingRun::StopWithCaption(std::string_view caption) {
+  outOfViewSinceMs_.reset();
   ControlModel& controls = state_.controls;
   SetPaceControlsEnabled(controls, true);
-  controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
+  controls.SetStatusCaption(std::string(caption));
   controls.SetPeriod(Control::时钟1, 0);
 }
 
@@ -181,12 +246,37 @@ void ClearingRun::StopForUser() {
   controls.SetStatusCaption(std::string(kCaptionUserTookOver));
   // The user's hand has the mouse: a half pair's second click is not made.
   halfPair_.reset();
+  outOfViewSinceMs_.reset();
   confirmation_.Forget();
 }
 
 bool ClearingRun::MayGoOn() {
-  const PairLooker look = [this](const TilePair& pair) { return pictures_.Look(pair); };
+  const PairLooker look = [this](const TilePair& pair) {
+    PairLook l = pictures_.Look(pair);
+    // A cell of one colour is a link or an effect while the rest of the board shows.
+    if (l.Blank() && !ShowsNothingThisTick()) {
+      for (CellLook* c : {&l.first, &l.second})
+        if (*c == CellLook::kBlank) *c = CellLook::kChanged;
+    }
+    return l;
+  };
   const Verdict verdict = confirmation_.Look(look, NowMs());
+  if (verdict == Verdict::kOutOfView) {
+    LoseSightOfTheGame();  // the half pair's second click waits for the game too
+    return false;
+  }
+  if (verdict == Verdict::kDeaf) {
+    halfPair_.reset();
+    StopWithCaption(kCaptionGameTakesNoInput);
+    return false;
+  }
+  if (verdict == Verdict::kUnwatched && state_.game.Window() != 0 &&
+      os_.IsWindowVisible(state_.game.Window()) && !os_.IsMinimized(state_.game.Window()) &&
+      pictures_.ShowsNothing()) {
+    // The window is there but its picture cannot be read (a locked desktop).
+    LoseSightOfTheGame();
+    return false;
+  }
   // Taken by a game that had fallen behind, after the read that put them back in the model.
   for (const TilePair& pair : confirmation_.LateGone()) {
     state_.grid.At(pair.first).kind = 0;
@@ -204,7 +294,16 @@ bool ClearingRun::MayGoOn() {
     case Verdict::kMayClick:
     case Verdict::kUnwatched:
     case Verdict::kHold:
+    case Verdict::kOutOfView:
+    case Verdict::kDeaf:
       return false;
+    case Verdict::kComplete: {
+      // The game shows the pair's other tile selected: this click pairs them.
+      const ClickBlock block =
+          ClickTile(os_, state_.game, confirmation_.Completion(), pictures_.Route());
+      if (block != ClickBlock::kNone) OnBlocked(block);
+      return false;
+    }
     case Verdict::kClickAgain: {
       // The game that ignored it is ready for it now.
       const TilePair pair = confirmation_.Ignored();
@@ -227,7 +326,12 @@ bool ClearingRun::MayGoOn() {
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
-  if (!MayGoOn()) return;
+  ++ticks_;
+  if (outOfViewSinceMs_) {
+    LookForTheGame();
+    return;
+  }
+  if (!MayGoOn() || outOfViewSinceMs_) return;
   const std::optional<HalfPair> half = halfPair_;
   const ClickBlock blocked = ClickNextPair();
   if (blocked != ClickBlock::kNone) {
@@ -267,7 +371,10 @@ ClickBlock ClearingRun::ClickNextPair() {
     FollowGameRect();
     return true;
   };
-  const auto runGoesOn = [this] { return state_.controls.Period(Control::时钟1) > 0; };
+  // A read that found no picture of the game says nothing of its pairs.
+  const auto runGoesOn = [this] {
+    return state_.controls.Period(Control::时钟1) > 0 && !outOfViewSinceMs_;
+  };
   const PairClicker clicker = [this](const TilePair& pair) { return ClickPair(pair); };
   return EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh, runGoesOn,
                          pictures_.Route(), clicker)

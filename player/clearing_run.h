@@ -30,6 +30,16 @@ inline constexpr std::string_view kCaptionUserTookOver = "你动了鼠标，已�
 // Background mode: the game showed no answer to the first posted pair, and a fresh read found
 // its board unchanged.
 inline constexpr std::string_view kCaptionPostedIgnored = "游戏不接受后台点击，请关闭后台模式";
+// The game window shows no picture of the game (a locked screen, the system's secure prompt, a
+// screen saver): nothing is clicked until it shows again, then the run goes on by itself.
+inline constexpr std::string_view kCaptionGameOutOfView = "游戏画面看不到了，等它回来";
+// The run's first pairs had no answer at all while the game showed: its input never arrives.
+inline constexpr std::string_view kCaptionGameTakesNoInput =
+    "游戏对点击没有反应，已停止：请以管理员身份运行澜犀连连看再试";
+// The game runs at a higher integrity level (as administrator): Windows drops this program's
+// input to it without a word, so nothing is clicked.
+inline constexpr std::string_view kCaptionGameElevated =
+    "游戏以管理员身份运行，请右键澜犀连连看选“以管理员身份运行”";
 
 // At paces below this period (ms), a pair's second click goes on the next tick, at once
 // followed by the next pair's first click, instead of after a pause in this tick: a tick that
@@ -44,6 +54,9 @@ inline constexpr std::int64_t kBetweenClicksUs = 10000;
 // way to being closed is hidden first and gone a moment later, and then the run should say
 // that the game is gone, not that it is hidden.
 inline constexpr std::int64_t kHiddenSettleMs = 500;
+
+// How often a run that lost the game's picture looks whether it shows again, in ms.
+inline constexpr std::int64_t kOutOfViewLookMs = 100;
 
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //
@@ -96,6 +109,13 @@ class ClearingRun {
   void Stop();
   // Stops the run because its clicks would not reach the game; the caption says why.
   void StopFor(ClickBlock block);
+  void StopWithCaption(std::string_view caption);
+  // The game's picture is gone: nothing is clicked, the half pair's second click waits, and
+  // the run looks every kOutOfViewLookMs whether the game shows again (LookForTheGame).
+  void LoseSightOfTheGame();
+  void LookForTheGame();
+  // A look with a blank cell: whether the game window shows nothing at all, asked once a tick.
+  bool ShowsNothingThisTick();
   // A pair kept from the game: a moved window is read again, anything else stops the run.
   void OnBlocked(ClickBlock block);
   // Capture and analysis as F4 makes them; nothing is in flight afterwards.
@@ -140,6 +160,13 @@ class ClearingRun {
   std::optional<HalfPair> halfPair_;
   bool boardFresh_ = false;                    // no pair clicked since the board was last read
   std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
+  // The game's picture is gone since then; the last look for it.
+  std::optional<std::int64_t> outOfViewSinceMs_;
+  std::int64_t outOfViewLookMs_ = 0;
+  // This tick's answer of ShowsNothingThisTick.
+  std::uint64_t ticks_ = 0;
+  std::uint64_t nothingAskedAtTick_ = 0;
+  bool nothingShown_ = false;
 };
 
 // The next value 0..32767 of the random-pace sequence: state = state * 214013 + 2531011

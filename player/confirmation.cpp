@@ -9,13 +9,81 @@
 namespace lanxi {
 
 void Confirmation::Clicked(const TilePair& pair, std::int64_t nowMs, bool posted) {
-  flights_.push_back(Flight{pair, nowMs, !drawn_.empty(), posted});
+  Flight flight;
+  flight.pair = pair;
+  flight.clickedAtMs = nowMs;
+  flight.clickedWhileDrawn = !drawn_.empty();
+  flight.clickedWhileBusy = !drawn_.empty() || !flights_.empty();
+  flight.posted = posted;
+  flights_.push_back(flight);
 }
 
 void Confirmation::NewRun() {
-  if (answers_ != GameAnswers::kIgnoresClicks) answers_ = GameAnswers::kUnknown;
+  if (answers_ != GameAnswers::kIgnoresClicks) {
+    answers_ = GameAnswers::kUnknown;
+    proven_ = false;
+  }
   cautious_ = false;
   lostOne_ = false;
+  signInRun_ = false;
+  silentOutstays_ = 0;
+}
+
+void Confirmation::GameWindow(std::uintptr_t window) {
+  if (window == window_) return;
+  window_ = window;
+  answers_ = GameAnswers::kUnknown;
+  proven_ = false;
+  slowFinishMs_ = -1;
+  quickAnswers_ = 0;
+}
+
+void Confirmation::PictureWasGone() {
+  for (Flight& f : flights_) {
+    f.untimed = true;
+    f.clickedWhileBusy = false;
+    f.clickedWhileDrawn = false;
+  }
+}
+
+std::vector<TilePair> Confirmation::Unanswered() const {
+  std::vector<TilePair> pairs;
+  for (const Flight& f : flights_) pairs.push_back(f.pair);
+  return pairs;
+}
+
+std::optional<CellPos> Confirmation::HalfShown(const PairLooker& look,
+                                               std::span<const TilePair> pairs) {
+  for (const TilePair& pair : pairs) {
+    const PairLook l = look(pair);
+    if (l.first == CellLook::kChanged && l.second == CellLook::kAsAnalysed) return pair.second;
+    if (l.first == CellLook::kAsAnalysed && l.second == CellLook::kChanged) return pair.first;
+  }
+  return std::nullopt;
+}
+
+void Confirmation::LearnIgnoresClicks(const Flight& ignored) {
+  answers_ = GameAnswers::kIgnoresClicks;
+  proven_ = false;
+  slowFinishMs_ = lastGoneTookMs_;
+  quickAnswers_ = 0;
+  ignored_ = ignored.pair;
+  flights_.clear();
+  drawn_.clear();
+}
+
+void Confirmation::SeenGone(const Flight& flight, bool atFirstLook, std::int64_t nowMs) {
+  if (flight.untimed) return;
+  lastGoneAtMs_ = nowMs;
+  lastGoneTookMs_ = nowMs - flight.clickedAtMs;
+  if (answers_ != GameAnswers::kIgnoresClicks) return;
+  const bool quick = atFirstLook && slowFinishMs_ > 0 && 2 * lastGoneTookMs_ < slowFinishMs_;
+  quickAnswers_ = quick ? quickAnswers_ + 1 : 0;
+  if (quickAnswers_ >= kQuickAnswersToUnlearn) {
+    // It finishes pairs at once now (another game in the same window, or its effects off).
+    answers_ = GameAnswers::kUnknown;
+    quickAnswers_ = 0;
+  }
 }
 
 void Confirmation::Forget() {
@@ -38,6 +106,7 @@ std::int64_t Confirmation::GraceMs() const {
 void Confirmation::Answered(const Flight& flight, const PairLook& look, std::int64_t nowMs,
                             bool timed) {
   cautious_ = false;
+  if (flight.clickedWhileBusy && answers_ != GameAnswers::kIgnoresClicks) proven_ = true;
   if (timed) {
     const std::int64_t took = nowMs - flight.clickedAtMs;
     slowestAnswerMs_ = std::max(slowestAnswerMs_, took);
@@ -60,6 +129,8 @@ bool Confirmation::Outstayed(const Flight& flight, std::int64_t nowMs) const {
   // Clicked while a link was drawn on a game not known yet: its answer may wait for the link
   // to go, however long the game draws it.
   if (answers_ == GameAnswers::kUnknown && flight.clickedWhileDrawn) return waited > kMaxGraceMs;
+  // Judged by IgnoredWhileFinishing, which comes soon enough.
+  if (FinishingWatched(flight)) return false;
   return waited > GraceMs();
 }
 
@@ -76,10 +147,25 @@ bool Confirmation::IgnoredWhileDrawn(const Flight& flight, const PairLooker& loo
   return again.first == CellLook::kAsAnalysed && again.second == CellLook::kAsAnalysed;
 }
 
+bool Confirmation::FinishingWatched(const Flight& flight) const {
+  if (proven_ || !flight.clickedWhileBusy || !drawn_.empty()) return false;
+  if (answers_ != GameAnswers::kUnknown && answers_ != GameAnswers::kWithoutLinks) return false;
+  return lastGoneAtMs_ >= flight.clickedAtMs && UsualAnswerMs() >= 0;
+}
+
+bool Confirmation::IgnoredWhileFinishing(const Flight& flight, std::int64_t nowMs) const {
+  if (!FinishingWatched(flight)) return false;
+  // The pair before went after this one's clicks; had the game taken them, this one would have
+  // gone within about as long again (a half more for the picture's lag).
+  const std::int64_t usual = UsualAnswerMs();
+  return nowMs - lastGoneAtMs_ > usual + usual / 2;
+}
+
 bool Confirmation::DrawnGone(const PairLooker& look, std::int64_t nowMs) {
   while (!drawn_.empty()) {
     const PairLook l = look(drawn_.front().pair);
     if (!l.Gone() && !l.Unreadable()) break;
+    if (l.Gone()) SeenGone(drawn_.front(), false, nowMs);
     drawn_.pop_front();
   }
   // Whatever still shows so long after its clicks is not a link.
@@ -99,16 +185,26 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     if (nowMs - staleSinceMs_ > kMaxGraceMs) stale_.clear();
   }
   // The pairs drawn first, so that a pair answered now learns whether one before still shows.
-  DrawnGone(look, nowMs);
+  // A blank cell anywhere means no picture of the game: what is in flight stays as it is.
+  bool blank = false;
+  const PairLooker seen = [&](const TilePair& pair) {
+    const PairLook l = look(pair);
+    blank = blank || l.Blank();
+    return l;
+  };
+  DrawnGone(seen, nowMs);
+  if (blank) return Verdict::kOutOfView;
   // The pairs in flight, oldest first, until one shows no answer: the game answers in order.
   for (std::size_t i = 0; i < flights_.size();) {
     const Flight flight = flights_[i];
     const PairLook l = look(flight.pair);
+    if (l.Blank()) return Verdict::kOutOfView;
     if (l.Unreadable()) {
       // Nothing to watch without the window: the clicks go on from the model.
       Forget();
       return Verdict::kUnwatched;
     }
+    signInRun_ = signInRun_ || l.Touched();
     if (flight.posted && l.Touched()) postedAnswered_ = true;
     if (!l.Taken()) {
       // Past an outstayed pair every pair is looked at: each must settle before the read.
@@ -116,8 +212,12 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
       ++i;
       continue;
     }
-    Answered(flight, l, nowMs, !settling_);
-    if (!l.Gone()) drawn_.push_back(flight);
+    Answered(flight, l, nowMs, !settling_ && !flight.untimed);
+    if (l.Gone()) {
+      SeenGone(flight, true, nowMs);
+    } else {
+      drawn_.push_back(flight);
+    }
     flights_.erase(flights_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 
@@ -127,11 +227,8 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     return Verdict::kMayClick;
   }
   const Flight& oldest = flights_.front();
-  if (IgnoredWhileDrawn(oldest, look, nowMs)) {
-    answers_ = GameAnswers::kIgnoresClicks;  // for good: a lost click looks the same later
-    ignored_ = oldest.pair;
-    flights_.clear();
-    drawn_.clear();
+  if (IgnoredWhileDrawn(oldest, look, nowMs) || IgnoredWhileFinishing(oldest, nowMs)) {
+    LearnIgnoresClicks(oldest);  // for good in this window: a lost click looks the same later
     return Verdict::kClickAgain;
   }
   if (!settling_ && Outstayed(oldest, nowMs)) {
@@ -139,20 +236,43 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     // The rest are looked at from the next tick on; nothing more is clicked meanwhile.
     return Verdict::kHold;
   }
-  if (settling_) {
-    for (const Flight& f : flights_)
-      if (!Outstayed(f, nowMs)) return Verdict::kHold;
-    // A link still drawn would be read as tiles.
-    if (!drawn_.empty()) return Verdict::kHold;
-    cautious_ = true;
-    lostOne_ = true;
-    readAgainSaid_ = true;
-    outstayed_.clear();
-    for (const Flight& f : flights_) outstayed_.push_back(f.pair);
-    return Verdict::kReadAgain;
-  }
+  if (settling_) return Settle(look, nowMs);
   if (!ClicksAhead() || cautious_) return Verdict::kHold;
-  return flights_.size() < kMaxPairsInFlight ? Verdict::kMayClick : Verdict::kHold;
+  return flights_.size() < PairsInFlightAllowed() ? Verdict::kMayClick : Verdict::kHold;
+}
+
+Verdict Confirmation::Settle(const PairLooker& look, std::int64_t nowMs) {
+  for (const Flight& f : flights_)
+    if (!Outstayed(f, nowMs)) return Verdict::kHold;
+  // A link still drawn would be read as tiles.
+  if (!drawn_.empty()) return Verdict::kHold;
+  // A pair with one tile selected lost its other click (or its first, and the second selected
+  // instead): a fresh read would take the selected tile for a kind of its own. Its other tile
+  // completes it, once; it then settles like the rest.
+  for (Flight& f : flights_) {
+    if (f.completed) continue;
+    const TilePair pair[] = {f.pair};
+    if (const std::optional<CellPos> place = HalfShown(look, pair)) {
+      f.completed = true;
+      f.clickedAtMs = nowMs;
+      completion_ = *place;
+      return Verdict::kComplete;
+    }
+  }
+  if (!signInRun_) {
+    // Nothing this run clicked ever showed a sign of the game while its picture did.
+    for (const Flight& f : flights_) silentOutstays_ += f.posted ? 0 : 1;
+    if (silentOutstays_ >= kDeafAfterPairs) {
+      Forget();
+      return Verdict::kDeaf;
+    }
+  }
+  cautious_ = true;
+  lostOne_ = true;
+  readAgainSaid_ = true;
+  outstayed_.clear();
+  for (const Flight& f : flights_) outstayed_.push_back(f.pair);
+  return Verdict::kReadAgain;
 }
 
 std::int64_t Confirmation::UsualAnswerMs() const {
@@ -167,6 +287,8 @@ bool Confirmation::MayClick(BoardGrid& model, const TilePair& next, std::int64_t
   const std::int64_t usual = UsualAnswerMs();
   const bool overdue =
       !flights_.empty() && (usual < 0 || nowMs - flights_.front().clickedAtMs > usual);
+  // Until the game has taken a pair clicked ahead, a few only: it may ignore them all.
+  if (!proven_ && flights_.size() + (halfClicked ? 1 : 0) >= kUnprovenPairsInFlight) return false;
   if (!lostOne_ && !overdue) return true;
   // The unanswered pairs put back as walls for the test, then taken out again.
   std::vector<TilePair> unanswered;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "board/board_grid.h"
@@ -31,6 +32,16 @@ inline constexpr std::int64_t kFirstGraceMs = 500;
 // adds up to two frames: about 50 ms, five pairs at the timer's pace. Six keeps the pace
 // through that; more would only let a lost click mislead more pairs.
 inline constexpr std::size_t kMaxPairsInFlight = 6;
+// Until a pair clicked while another was unanswered has been answered, at most this many go
+// unanswered: a game that ignores clicks while it finishes a pair, showing nothing meanwhile,
+// looks at first like one that takes pairs at once.
+inline constexpr std::size_t kUnprovenPairsInFlight = 2;
+// A run's pairs that outstayed their grace with no sign at all of the game (no selection, no
+// link, no empty place) before the run says that the game takes no input.
+inline constexpr int kDeafAfterPairs = 3;
+// This many pairs in a row gone at once (in under half the time the game took when it was
+// learnt to ignore clicks) and the game is learnt afresh.
+inline constexpr int kQuickAnswersToUnlearn = 8;
 
 // A pair's two cells as the game shows them now.
 struct PairLook {
@@ -39,6 +50,8 @@ struct PairLook {
   bool Unreadable() const {
     return first == CellLook::kUnreadable || second == CellLook::kUnreadable;
   }
+  // A cell shows no picture of the game (the run has checked the window: it shows nothing).
+  bool Blank() const { return first == CellLook::kBlank || second == CellLook::kBlank; }
   // Both differ from their samples: linked, selected or empty.
   bool Taken() const { return first != CellLook::kAsAnalysed && second != CellLook::kAsAnalysed; }
   bool Gone() const { return first == CellLook::kEmpty && second == CellLook::kEmpty; }
@@ -53,7 +66,9 @@ enum class GameAnswers {
   kUnknown,        // not seen yet: one pair unanswered at a time
   kWithoutLinks,   // a taken pair goes at once: the run clicks ahead
   kTakesClicks,    // it draws links and takes clicks meanwhile: the run clicks ahead
-  kIgnoresClicks,  // it ignores clicks while it draws a link: each pair waits for the empty place
+  // It ignores clicks while it finishes a pair, drawing a link or showing nothing meanwhile:
+  // each pair waits for the empty place of the one before.
+  kIgnoresClicks,
 };
 
 // What the run does after a look.
@@ -63,13 +78,22 @@ enum class Verdict {
   kClickAgain,  // the game ignored Ignored(): click it again (nothing else this tick)
   kReadAgain,   // a pair outstayed its grace and the rest have settled: read the board afresh
   kUnwatched,   // the pairs cannot be seen (no window): they are forgotten, the clicks go on
+  // A pair outstayed with one tile shown changed (selected) and the other as it was: one of
+  // its clicks was lost. Click Completion() once, then the rest settle as before.
+  kComplete,
+  kOutOfView,  // a look found no picture of the game: nothing may be clicked until it shows
+  kDeaf,       // the run's first pairs had no answer at all: the game takes no input
 };
 
 class Confirmation {
  public:
   // A run starts: what the game does is learnt again, unless it has shown that it ignores clicks
-  // while it draws (a lost click on such a game would look like a game that takes them).
+  // while it finishes a pair (a lost click on such a game would look like a game that takes
+  // them).
   void NewRun();
+  // The game window the run reads (0: the screen). What was learnt belongs to one window: a
+  // new one is learnt afresh.
+  void GameWindow(std::uintptr_t window);
   // The pair's clicks were made at nowMs.
   void Clicked(const TilePair& pair, std::int64_t nowMs, bool posted = false);
   // Looks at the pairs, oldest first, and says what the run may do now.
@@ -89,6 +113,17 @@ class Confirmation {
   std::int64_t UsualAnswerMs() const;
   // The pair the game ignored (after kClickAgain).
   const TilePair& Ignored() const { return ignored_; }
+  // The place to click to complete a pair whose other tile the game shows selected (after
+  // kComplete).
+  CellPos Completion() const { return completion_; }
+  // Of these pairs, the first whose one tile shows changed (selected) while the other shows as
+  // analysed: the place that completes it. Blank or unreadable looks complete nothing.
+  static std::optional<CellPos> HalfShown(const PairLooker& look, std::span<const TilePair> pairs);
+  // The pairs clicked and not yet answered, oldest first.
+  std::vector<TilePair> Unanswered() const;
+  // The game's picture was gone for a while: how long the pairs in flight take to answer says
+  // nothing of the game, nor what answers them first.
+  void PictureWasGone();
   // The board was read afresh (or the run stopped): nothing is in flight or drawn any longer.
   // After kReadAgain, the pairs that outstayed are still watched: a game that fell behind may
   // take them after that read, and the model must then lose them too (LateGone).
@@ -116,7 +151,10 @@ class Confirmation {
     TilePair pair;
     std::int64_t clickedAtMs = 0;
     bool clickedWhileDrawn = false;  // a pair before was taken but still drawn
+    bool clickedWhileBusy = false;   // a pair before was unanswered or still drawn
     bool posted = false;
+    bool completed = false;  // its lost click was made up for once (kComplete)
+    bool untimed = false;    // in flight while the picture was gone
   };
   // The first look that shows the game took the pair; `timed`: looked at as soon as it could
   // answer (the oldest in flight), so that the time it took is its answer's.
@@ -125,6 +163,24 @@ class Confirmation {
   bool Outstayed(const Flight& flight, std::int64_t nowMs) const;
   // Whether the oldest pair, clicked while the pair before was drawn, was ignored by the game.
   bool IgnoredWhileDrawn(const Flight& flight, const PairLooker& look, std::int64_t nowMs);
+  // Whether the oldest pair, clicked while the pair before had not answered yet, stays as it
+  // was long after that one went: the game ignored it while it finished the pair before,
+  // showing nothing meanwhile.
+  bool IgnoredWhileFinishing(const Flight& flight, std::int64_t nowMs) const;
+  // Whether the pair is one IgnoredWhileFinishing judges: clicked ahead on a game not yet seen
+  // to take that, and the pair before has gone since.
+  bool FinishingWatched(const Flight& flight) const;
+  // The game has shown that it ignores clicks while it finishes a pair.
+  void LearnIgnoresClicks(const Flight& ignored);
+  // What a pair seen gone says of the game: how long it took, and whether a game learnt to
+  // ignore clicks now answers at once.
+  void SeenGone(const Flight& flight, bool atFirstLook, std::int64_t nowMs);
+  // The outstayed pairs of the settling run: a lost click to make up for, the run's first pairs
+  // all unanswered, or a read of the board.
+  Verdict Settle(const PairLooker& look, std::int64_t nowMs);
+  std::size_t PairsInFlightAllowed() const {
+    return proven_ ? kMaxPairsInFlight : kUnprovenPairsInFlight;
+  }
 
   std::deque<Flight> flights_;         // clicked, no answer seen yet; oldest first
   std::deque<Flight> drawn_;           // taken, not yet seen leaving the screen; oldest first
@@ -137,6 +193,19 @@ class Confirmation {
   // goes ahead of one it needs gone.
   bool lostOne_ = false;
   GameAnswers answers_ = GameAnswers::kUnknown;
+  // A pair clicked while another was unanswered has been answered: the game takes clicks ahead.
+  bool proven_ = false;
+  std::uintptr_t window_ = 0;
+  std::int64_t lastGoneAtMs_ = -1;    // when the last pair was seen gone
+  std::int64_t lastGoneTookMs_ = -1;  // and how long after its clicks
+  // How long the pair took to go when the game was learnt to ignore clicks, and how many pairs
+  // in a row have gone in under half of that since.
+  std::int64_t slowFinishMs_ = -1;
+  int quickAnswers_ = 0;
+  // This run: whether any pair showed any sign of the game, and how many outstayed without one.
+  bool signInRun_ = false;
+  int silentOutstays_ = 0;
+  CellPos completion_{};
   bool settling_ = false;  // a pair outstayed: nothing more goes until the board is read again
   // After a read that an outstayed pair brought, one pair at a time until one is answered: a
   // game that fell behind would otherwise get the same pairs again while it still has them.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "player/clearing_run.h"
 #include "tests/fake/watcher_fixture.h"
 
 namespace lanxi {
@@ -244,6 +245,50 @@ TEST_F(AutoPlayTest, NeitherScreenStopsTheClearingTimerEveryCycle) {
   EXPECT_EQ(captions.size(), 2u);
   EXPECT_EQ(controls.StatusCaption(), "游戏未进行");
   EXPECT_EQ(controls.Period(Control::时钟1), 0);
+}
+
+// The game's picture all black (a locked screen): the run is left going, to wait for the game
+// by itself, and the caption says why nothing happens; once the game shows again it is played.
+TEST_F(AutoPlayTest, AGameThatShowsNothingIsWaitedForWithTheRunLeftGoing) {
+  Screen().Fill(0, 0, Screen().width, Screen().height, 0);
+  controls.SetPeriod(Control::时钟1, 1000);
+  At(450, [this] { fake::PaintPlayingScreen(Screen()); });
+  SwitchOffAtMs(700);
+
+  Run();
+
+  ASSERT_GE(captions.size(), 2u);
+  EXPECT_EQ(captions[0].second, kCaptionGameOutOfView);
+  EXPECT_EQ(captions[1].second, kCaptionGameOutOfView);
+  EXPECT_EQ(f4Handled, 1);  // the game in play again: its run as ever
+  EXPECT_TRUE(Clicks().empty());
+}
+
+// A ready screen that stays however often its start point is clicked: the game takes no input.
+// The mode ends and says why.
+TEST_F(AutoPlayTest, AReadyScreenThatStaysEndsTheModeWithItsReason) {
+  fake::PaintReadyScreen(Screen());
+  SwitchOffAtMs(60000);
+
+  Run();
+
+  EXPECT_EQ(controls.StatusCaption(), kCaptionGameTakesNoInput);
+  EXPECT_EQ(controls.Text(Control::按钮4), "开始");
+  EXPECT_EQ(Clicks().size(), 10u);
+  EXPECT_LT(clock.NowMs(), 5000);
+}
+
+// A game of a higher integrity level would drop every click: none is made, and the mode ends.
+TEST_F(AutoPlayTest, AGameRunAsAdministratorIsNeverClicked) {
+  fake::PaintReadyScreen(Screen());
+  os.Window(gameWindow).integrity = PeerIntegrity::kHigher;
+  SwitchOffAtMs(60000);
+
+  Run();
+
+  EXPECT_EQ(controls.StatusCaption(), kCaptionGameElevated);
+  EXPECT_EQ(controls.Text(Control::按钮4), "开始");
+  EXPECT_TRUE(Clicks().empty());
 }
 
 TEST_F(AutoPlayTest, ARunStoppedByF4JustAfterNotInProgressEndsTheWorker) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/control_placement.h"
+#include "player/clearing_run.h"
 #include "game/game_profile.h"
 #include "practice/layouts.h"
 #include "solver/link_tests.h"
@@ -215,7 +216,20 @@ struct Desk {
   // The screen shows the game's picture only at the ticks of a clock of this period (ms), as a
   // composited screen does at its refresh; 0: at once.
   int frameMs = 0;
-  int ignoredClicks = 0;                // while a link blocked clicks
+  // The ways a game says nothing. showSelection: the selected tile is drawn otherwise (as in
+  // every real game). silentMs: a taken pair stays exactly as it was for that long, clicks
+  // meanwhile ignored, then goes. GoDark: the window shows one black picture for a while (a
+  // locked screen) and takes no click. deaf: no click ever arrives (a game run as
+  // administrator).
+  bool showSelection = false;
+  int silentMs = 0;
+  std::int64_t silentUntilMs = -1;
+  std::int64_t darkFromMs = -1;  // set by GoDark
+  std::int64_t darkMs = 0;
+  std::optional<Picture> beforeDark;  // the game's own picture while the screen is dark
+  bool deaf = false;
+  int darkClicks = 0;  // clicks made into the dark
+  int ignoredClicks = 0;                // while a link blocked clicks, or silently finishing
   int noTileClicks = 0;                 // on a place without a tile (one emptied)
   int refusedPairs = 0;                 // a tile clicked while one of another kind was selected
   std::vector<std::int64_t> takenAtMs;  // when each pair was taken
@@ -247,6 +261,14 @@ struct Desk {
       if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
       ++tileClicks;
       if (lostClicks.count(tileClicks)) return;
+      if (deaf) {
+        ++ignoredClicks;
+        return;
+      }
+      if (beforeDark) {
+        ++darkClicks;
+        return;
+      }
       const CellPos clicked{column, row};
       if (Stalled()) {
         clock.ScheduleAt((stallFromMs + stallMs) * 1000, [this, clicked] { HandleClick(clicked); });
@@ -265,18 +287,52 @@ struct Desk {
     return clock.NowMs() >= stallFromMs && clock.NowMs() < stallFromMs + stallMs;
   }
 
+  // The game's own picture (kept aside while the screen is dark).
+  Picture& GamePicture() { return beforeDark ? *beforeDark : os.Window(game).picture; }
+
   void FillCell(CellPos p, std::uint32_t colour) {
     auto fill = [this, p, colour, window = game] {
       if (os.IsWindow(window))
-        os.Window(window).picture.Fill((p.column - 1) * 31 + 14, (p.row - 1) * 35 + 185, 26, 30,
-                                       colour);
+        GamePicture().Fill((p.column - 1) * 31 + 14, (p.row - 1) * 35 + 185, 26, 30, colour);
     };
     if (frameMs <= 0) return fill();
     clock.ScheduleAt((clock.NowMs() / frameMs + 1) * frameMs * 1000, fill);
   }
 
+  // A tile's picture: its kind's, or selected.
+  void PaintTile(CellPos p, int kind, bool selected) {
+    Picture& picture = GamePicture();
+    const int x0 = (p.column - 1) * 31 + 14;
+    const int y0 = (p.row - 1) * 35 + 185;
+    for (int dy = 0; dy < 30; ++dy)
+      for (int dx = 0; dx < 26; ++dx)
+        picture.At(x0 + dx, y0 + dy) = TilePixel(kind, dx, dy) ^ (selected ? 0x00808080 : 0);
+  }
+
+  void Select(std::optional<CellPos> p) {
+    if (showSelection && selected && kinds.count(CellIndex(*selected)))
+      PaintTile(*selected, kinds.at(CellIndex(*selected)), false);
+    selected = p;
+    if (showSelection && p) PaintTile(*p, kinds.at(CellIndex(*p)), true);
+  }
+
+  // The screen goes dark now for ms (a locked screen: the game's picture black, its state kept).
+  void GoDark(std::int64_t ms) {
+    if (!os.IsWindow(game) || beforeDark) return;
+    darkFromMs = clock.NowMs();
+    darkMs = ms;
+    beforeDark = os.Window(game).picture;
+    Picture& shown = os.Window(game).picture;
+    shown.Fill(0, 0, shown.width, shown.height, 0);
+    clock.ScheduleAt((darkFromMs + ms) * 1000, [this] {
+      if (!beforeDark || !os.IsWindow(game)) return;
+      os.Window(game).picture = *beforeDark;
+      beforeDark.reset();
+    });
+  }
+
   void HandleClick(CellPos clicked) {
-    if (linking) {
+    if (linking || clock.NowMs() < silentUntilMs) {
       ++ignoredClicks;
       return;
     }
@@ -287,11 +343,11 @@ struct Desk {
     }
     if (!selected || *selected == clicked || kinds.at(CellIndex(*selected)) != kind->second) {
       if (selected && *selected != clicked) ++refusedPairs;
-      selected = clicked;
+      Select(clicked);
       return;
     }
     const CellPos first = *selected;
-    selected.reset();
+    Select(std::nullopt);
     kinds.erase(CellIndex(first));
     kinds.erase(CellIndex(clicked));
     takenAtMs.push_back(clock.NowMs());
@@ -300,7 +356,10 @@ struct Desk {
       for (CellPos p : {first, clicked}) FillCell(p, kBackground);
       if (onPairRemoved) onPairRemoved();
     };
-    if (linkMs > 0) {
+    if (silentMs > 0) {
+      silentUntilMs = clock.NowMs() + silentMs;
+      clock.ScheduleAt(silentUntilMs * 1000, remove);
+    } else if (linkMs > 0) {
       for (CellPos p : {first, clicked}) FillCell(p, 0x00FFE030);  // the link over the pair
       linking = !linkTakesClicks;
       EndLinkAt(clock.NowMicros() + linkMs * 1000, remove);
@@ -1003,7 +1062,9 @@ std::vector<std::int64_t> PressTimes(const Desk& d) {
 
 // A game that takes a pair at once but shows it late: the second pair waits for the first one's
 // answer (the game is not known yet), the rest go without waiting, in the first-pair order, a
-// pair's first click with the second click of the pair before.
+// pair's first click with the second click of the pair before: two unanswered at most until one
+// of those clicked ahead has been answered (a game that ignores clicks while it finishes a pair
+// looks the same until then), then up to the bound.
 TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
   for (int delayMs : {0, 40, 150, 400}) {
     SCOPED_TRACE(delayMs);
@@ -1029,10 +1090,13 @@ TEST(ClearingRun, ClicksAheadOnceTheGameShowedItTakesAPairAtOnce) {
       EXPECT_LT(pressMs[4], d.takenAtMs[1] + delayMs);  // pair 3 before pair 2's answer
     }
     if (delayMs * 1000 < kBetweenClicksUs * static_cast<std::int64_t>(kMaxPairsInFlight)) {
-      // Within the bound of pairs in flight, from pair 3 on each first click goes at once after
-      // the second click of the pair before: one pair every 10 ms.
-      for (std::size_t i = 4; i < pressMs.size(); i += 2)
+      // Within the bound of pairs in flight, once pair 3 (clicked ahead of pair 2's answer) has
+      // shown its answer, each first click goes at once after the second click of the pair
+      // before: one pair every 10 ms.
+      for (std::size_t i = 4; i < pressMs.size(); i += 2) {
+        if (pressMs[i - 1] <= d.takenAtMs[2] + delayMs) continue;
         EXPECT_EQ(pressMs[i], pressMs[i - 1]) << "pair " << i / 2 + 1;
+      }
     }
   }
 }
@@ -1063,8 +1127,9 @@ TEST(ClearingRun, AnF4BetweenAPairsTwoClicksMakesTheSecondFirst) {
 // A click of pair 4 is lost while the run clicks ahead on a game that takes pairs at once. The
 // game then pairs the click after the lost one differently: pair 4's other tile is selected and
 // pair 5's first click is refused (it selects that tile instead), so pair 5 is still taken.
-// The pairs in flight after pair 4 go on up to the bound; pair 4 outstays its grace, the rest
-// settle, the board is read again, and pair 4 is clicked once more.
+// Not one pair clicked ahead has been answered yet in this run, so pair 5 is the last to go
+// while pair 4 is unanswered; pair 4 outstays its grace, the board is read again, and pair 4 is
+// clicked once more before the rest.
 TEST(ClearingRun, ALostClickAmongThePairsInFlightCostsOneRefusedPairAndAFreshRead) {
   for (const int lost : {7, 8}) {  // pair 4's first click, or its second
     SCOPED_TRACE(lost);
@@ -1076,14 +1141,16 @@ TEST(ClearingRun, ALostClickAmongThePairsInFlightCostsOneRefusedPairAndAFreshRea
     d.window.SetInstantPace();
     d.PressF4();
     d.clock.AdvanceMs(100);
-    // Pairs 4 to 9 in flight, pair 4 unanswered: nothing more to click, no read yet.
-    EXPECT_EQ(ClickedPairs(d), FirstRowPairs());
+    // Pairs 4 and 5 in flight, pair 4 unanswered: nothing more to click, no read yet.
+    auto want = FirstRowPairs();
+    want.resize(5);
+    EXPECT_EQ(ClickedPairs(d), want);
     EXPECT_EQ(d.os.snapshotCount, 1);
     EXPECT_EQ(d.refusedPairs, 1);
     d.clock.AdvanceMs(kFirstGraceMs);
     EXPECT_EQ(d.os.snapshotCount, 2);  // F4's, and after the grace
-    auto want = FirstRowPairs();
     want.push_back(want[3]);
+    for (std::size_t i = 5; i < FirstRowPairs().size(); ++i) want.push_back(FirstRowPairs()[i]);
     EXPECT_EQ(ClickedPairs(d), want);
     EXPECT_TRUE(d.kinds.empty());
     EXPECT_EQ(d.refusedPairs, 1);
@@ -1309,6 +1376,154 @@ TEST(ClearingRun, InTheAutomaticModeAStuckBoardKeepsTheRunGoingWhateverStopWhenC
     EXPECT_EQ(d.state->game.NoPairCount(), automatic ? 2 : 1);
     EXPECT_EQ(d.controls.StatusCaption(), automatic ? "1" : "已经停止自动点击");
   }
+}
+
+// How a game says nothing about a pair, each met by F4 runs and automatic-mode runs, with the
+// game answering at once or 40 ms late (then several pairs are in flight when it starts).
+enum class Silence {
+  kLostLastSecond,  // the last pair's second click is lost: its first tile stays selected
+  kLostLastFirst,   // the last pair's first click is lost: its second click selects instead
+  kLostInFlight,    // a click among the pairs in flight
+  kSilentFinish,    // a taken pair stays as it was for 150 ms, clicks meanwhile ignored
+  kDark,            // the window shows black for 3 s after the fifth pair, and takes no click
+  kDeaf,            // no click ever reaches the game
+};
+
+struct SilenceRun {
+  bool ended = false;            // "1", or a caption that stops the run
+  std::string captionInTheDark;  // the caption half a second into the dark
+};
+
+SilenceRun RunInSilence(Desk& d, Silence silence, bool automatic) {
+  const std::vector<Tile> tiles = PairRows(3);  // 27 pairs, 54 clicks
+  d.showSelection = true;
+  switch (silence) {
+    case Silence::kLostLastSecond:
+      d.lostClicks = {54};
+      break;
+    case Silence::kLostLastFirst:
+      d.lostClicks = {53};
+      break;
+    case Silence::kLostInFlight:
+      d.lostClicks = {14};
+      break;
+    case Silence::kSilentFinish:
+      d.silentMs = 150;
+      break;
+    case Silence::kDark: {
+      int removed = 0;
+      d.onPairRemoved = [&d, removed]() mutable {
+        if (++removed == 5) d.GoDark(3000);
+      };
+      break;
+    }
+    case Silence::kDeaf:
+      d.deaf = true;
+      break;
+  }
+  d.AddGame(tiles);
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  if (automatic) d.controls.SetText(Control::按钮4, "停止");
+  d.window.SetInstantPace();
+  d.PressF4();
+  SilenceRun run;
+  for (int ms = 0; ms < 30000; ++ms) {
+    d.clock.AdvanceMs(1);
+    if (d.darkFromMs >= 0 && d.clock.NowMs() == d.darkFromMs + 500)
+      run.captionInTheDark = d.controls.StatusCaption();
+    const std::string caption = d.controls.StatusCaption();
+    if (caption == "1" || d.controls.Period(Control::时钟1) == 0) {
+      run.ended = true;
+      break;
+    }
+  }
+  return run;
+}
+
+TEST(ClearingRun, WhenTheGameSaysNothingTheRunStaysRightAndClearsTheBoard) {
+  const struct {
+    const char* name;
+    Silence silence;
+  } kinds[] = {
+      {"last pair's second click lost", Silence::kLostLastSecond},
+      {"last pair's first click lost", Silence::kLostLastFirst},
+      {"a click lost in flight", Silence::kLostInFlight},
+      {"a silent finish", Silence::kSilentFinish},
+      {"a dark screen", Silence::kDark},
+      {"a deaf game", Silence::kDeaf},
+  };
+  for (const auto& kind : kinds) {
+    for (const bool automatic : {false, true}) {
+      for (const int delayMs : {0, 40}) {
+        SCOPED_TRACE(testing::Message() << kind.name << (automatic ? ", automatic" : ", F4")
+                                        << ", answers after " << delayMs << " ms");
+        Desk d;
+        d.removalDelayMs = delayMs;
+        const SilenceRun run = RunInSilence(d, kind.silence, automatic);
+        ASSERT_TRUE(run.ended);
+        if (kind.silence == Silence::kDeaf) {
+          // At most three pairs, then the caption says why and what to do.
+          EXPECT_LE(PressTimes(d).size(), 6u);
+          EXPECT_EQ(d.controls.StatusCaption(), kCaptionGameTakesNoInput);
+          EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+          continue;
+        }
+        EXPECT_EQ(d.controls.StatusCaption(), "1");
+        EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+        EXPECT_EQ(d.takenAtMs.size(), 27u);
+        EXPECT_LE(d.refusedPairs, static_cast<int>(d.lostClicks.size()));
+        EXPECT_LE(d.noTileClicks, static_cast<int>(d.lostClicks.size()));
+        if (kind.silence == Silence::kSilentFinish) {
+          // Learnt within the first pairs: from then on each pair waits for the one before.
+          EXPECT_LE(d.ignoredClicks, 5);
+          EXPECT_LE(TakenOverMs(d), 26 * (150 + delayMs) * 12 / 10);
+        }
+        if (kind.silence == Silence::kDark) {
+          EXPECT_EQ(run.captionInTheDark, kCaptionGameOutOfView);
+          EXPECT_LE(d.darkClicks, 6);
+          EXPECT_EQ(d.refusedPairs + d.noTileClicks, 0);
+          // Cleared by itself once the game showed again.
+          EXPECT_LE(d.takenAtMs.back(), d.darkFromMs + d.darkMs + 3000);
+        }
+      }
+    }
+  }
+}
+
+// A game run as administrator takes none of this program's input: nothing is clicked, and the
+// caption says what to do.
+TEST(ClearingRun, AGameOfAHigherIntegrityLevelIsNeverClicked) {
+  Desk d;
+  d.AddGame(PairRows(1));
+  d.os.Window(d.game).integrity = PeerIntegrity::kHigher;
+  d.window.OnCreated();
+  d.window.SetInstantPace();
+  d.PressF4();
+  d.clock.AdvanceMs(2000);
+  EXPECT_TRUE(PressTimes(d).empty());
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionGameElevated);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+}
+
+// A read of a window that shows nothing (a screen locked before F4) gives no tiles and no "1":
+// the run waits for the game and clears it once it shows.
+TEST(ClearingRun, AStartOnADarkScreenWaitsForTheGame) {
+  Desk d;
+  d.showSelection = true;
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.GoDark(1000);
+  d.PressF4();
+  d.clock.AdvanceMs(500);
+  EXPECT_EQ(d.controls.StatusCaption(), kCaptionGameOutOfView);
+  EXPECT_TRUE(PressTimes(d).empty());
+  for (int ms = 0; ms < 3000 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  EXPECT_TRUE(d.kinds.empty());
+  EXPECT_EQ(d.darkClicks, 0);
+  EXPECT_GE(d.takenAtMs.front(), d.darkFromMs + d.darkMs);
 }
 
 // A full 26-kind deal that the first-pair order strands and a plan clears.

@@ -28,6 +28,19 @@ struct Screen {
 constexpr CellLook kGone = CellLook::kEmpty;
 constexpr CellLook kDrawn = CellLook::kChanged;
 
+// A game learnt to take pairs at once, in 10 ms, with a pair clicked ahead of the other's answer
+// answered too (pairs 10 and 11): from `now` on it is clicked ahead up to the bound.
+std::int64_t LearntAtOnce(Confirmation& conf, Screen& screen, std::int64_t now = 0) {
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(10), now);
+  conf.Clicked(RowPair(11), now + 5);
+  screen.Show(RowPair(10), kGone);
+  screen.Show(RowPair(11), kGone);
+  EXPECT_EQ(conf.Look(look, now + 10), Verdict::kMayClick);
+  EXPECT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
+  return now + 10;
+}
+
 // Each kind of game is learnt from its first answers, and only games that take clicks at once
 // or while they draw are clicked ahead: up to the bound of pairs in flight.
 TEST(Confirmation, LearnsHowTheGameAnswersAndClicksAheadOnlyWhereItTakesTheClicks) {
@@ -61,6 +74,16 @@ TEST(Confirmation, LearnsHowTheGameAnswersAndClicksAheadOnlyWhereItTakesTheClick
       EXPECT_EQ(conf.Look(look, now += 10), Verdict::kMayClick);
     }
     EXPECT_EQ(conf.Answers(), c.learnt);
+    if (!c.secondTakenWhileDrawn) {
+      // Two unanswered at most, until one clicked ahead of the other's answer is answered.
+      conf.Clicked(RowPair(next++), now);
+      EXPECT_EQ(conf.Look(look, now += 10), Verdict::kMayClick);
+      conf.Clicked(RowPair(next++), now);
+      EXPECT_EQ(conf.Look(look, now += 10), Verdict::kHold);
+      screen.Show(RowPair(next - 2), kGone);
+      screen.Show(RowPair(next - 1), kGone);
+      EXPECT_EQ(conf.Look(look, now += 10), Verdict::kMayClick);
+    }
     // From now on pairs go without their answers, up to the bound.
     std::size_t inFlight = 0;
     while (conf.Look(look, now += 10) == Verdict::kMayClick) {
@@ -110,9 +133,7 @@ TEST(Confirmation, AnOutstayedPairInTheMiddleOfTheWindowStopsTheRunUntilTheRestS
   Confirmation conf;
   Screen screen;
   const PairLooker look = screen.Looker();
-  conf.Clicked(RowPair(1), 0);
-  screen.Show(RowPair(1), kGone);
-  ASSERT_EQ(conf.Look(look, 10), Verdict::kMayClick);
+  LearntAtOnce(conf, screen);
   const std::int64_t grace = conf.GraceMs();
   for (int i = 2; i <= 5; ++i) conf.Clicked(RowPair(i), 10 * i);
   screen.Show(RowPair(3), kGone);  // later pairs answered, pair 2 not
@@ -166,10 +187,7 @@ TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsOnceThatOneIsOv
   Screen screen;
   const PairLooker look = screen.Looker();
   Confirmation conf;
-  // Learnt: the game answers at once, in 10 ms.
-  conf.Clicked(RowPair(1), 0);
-  screen.Show(RowPair(1), kGone);
-  ASSERT_EQ(conf.Look(look, 10), Verdict::kMayClick);
+  LearntAtOnce(conf, screen);
   ASSERT_EQ(conf.UsualAnswerMs(), 10);
   conf.Clicked(inFlight, 100);
   struct Case {
@@ -228,6 +246,138 @@ TEST(Confirmation, ARunLearnsTheGameAgainUnlessItHasIgnoredClicks) {
   ASSERT_EQ(conf.Look(look, 110 + conf.GraceMs()), Verdict::kClickAgain);
   conf.NewRun();
   EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+}
+
+// A game that finishes a pair in 150 ms showing nothing meanwhile, and ignores clicks till then:
+// its first answer looks like a game that takes pairs at once, so one pair goes ahead; that one
+// stays as it was long after the pair before went, so the game is learnt to ignore clicks,
+// that pair is clicked again, and each pair from then on waits for the one before. Once the
+// game answers at once for a while it is learnt afresh; another window is learnt afresh at once.
+TEST(Confirmation, SilenceWhileAPairFinishesIsLearntAsAGameThatIgnoresClicks) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(1), 0);
+  EXPECT_EQ(conf.Look(look, 100), Verdict::kHold);
+  screen.Show(RowPair(1), kGone);
+  EXPECT_EQ(conf.Look(look, 150), Verdict::kMayClick);
+  EXPECT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
+  conf.Clicked(RowPair(2), 160);
+  BoardGrid model;
+  EXPECT_TRUE(conf.MayClick(model, RowPair(3), 170));
+  conf.Clicked(RowPair(3), 170);  // ahead of pair 2's answer: ignored by the game
+  EXPECT_FALSE(conf.MayClick(model, RowPair(4), 175));  // two unanswered: no more
+  EXPECT_EQ(conf.Look(look, 200), Verdict::kHold);
+  screen.Show(RowPair(2), kGone);
+  EXPECT_EQ(conf.Look(look, 310), Verdict::kHold);  // pair 3 may still come
+  // Not outstayed by the grace (2 x 150 ms from its clicks): judged by the silence instead.
+  EXPECT_EQ(conf.Look(look, 470), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, 310 + 226), Verdict::kClickAgain);
+  EXPECT_EQ(conf.Ignored(), RowPair(3));
+  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+  conf.NewRun();
+  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);  // for the next run too
+
+  // It answers at once from now on: learnt afresh after kQuickAnswersToUnlearn pairs.
+  std::int64_t now = 1000;
+  for (int i = 0; i < kQuickAnswersToUnlearn; ++i) {
+    EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+    const TilePair pair = RowPair(5 + i % 4);
+    conf.Clicked(pair, now);
+    screen.Show(pair, kGone);
+    EXPECT_EQ(conf.Look(look, now += 10), Verdict::kMayClick);
+    screen.shown.erase(pair.first.column);
+  }
+  EXPECT_EQ(conf.Answers(), GameAnswers::kUnknown);
+
+  // Learnt again; another game window is learnt afresh.
+  conf.Clicked(RowPair(2), now);
+  screen.Show(RowPair(2), kDrawn);
+  conf.Look(look, now + 10);
+  conf.Clicked(RowPair(3), now + 10);
+  screen.Show(RowPair(2), kGone);
+  screen.shown.erase(RowPair(3).first.column);
+  ASSERT_EQ(conf.Look(look, now + 10 + conf.GraceMs()), Verdict::kClickAgain);
+  conf.GameWindow(0x200);
+  EXPECT_EQ(conf.Answers(), GameAnswers::kUnknown);
+}
+
+// What the settling run does with the pairs that outstayed, by what the game shows of them.
+TEST(Confirmation, OutstayedPairsAreCompletedReadAgainOrShowTheGameTakesNoInput) {
+  struct Case {
+    const char* name;
+    PairLook shown;   // pair 1 after its grace
+    bool seenBefore;  // an earlier pair of the run showed a sign of the game
+    Verdict verdict;
+  };
+  constexpr CellLook kAs = CellLook::kAsAnalysed;
+  constexpr CellLook kSel = CellLook::kChanged;
+  const Case cases[] = {
+      {"second click lost: the first tile selected", {kSel, kAs}, false, Verdict::kComplete},
+      {"first click lost: the second tile selected", {kAs, kSel}, false, Verdict::kComplete},
+      {"both lost, the game showed before", {kAs, kAs}, true, Verdict::kReadAgain},
+      {"no sign yet: one pair is no proof", {kAs, kAs}, false, Verdict::kReadAgain},
+      {"a blank picture", {CellLook::kBlank, CellLook::kBlank}, false, Verdict::kOutOfView},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Confirmation conf;
+    Screen screen;
+    const PairLooker look = screen.Looker();
+    std::int64_t now = 0;
+    if (c.seenBefore) {
+      conf.Clicked(RowPair(5), now);
+      screen.Show(RowPair(5), kGone);
+      conf.Look(look, now += 10);
+    }
+    conf.Clicked(RowPair(1), now);
+    screen.shown[1] = c.shown;
+    now += conf.GraceMs() + 1;
+    const Verdict first = conf.Look(look, now);
+    if (c.verdict == Verdict::kOutOfView) {
+      EXPECT_EQ(first, Verdict::kOutOfView);
+      EXPECT_TRUE(conf.InFlight());  // kept for when the game shows again
+      continue;
+    }
+    EXPECT_EQ(first, Verdict::kHold);  // outstayed: the rest settle first
+    EXPECT_EQ(conf.Look(look, now + 1), c.verdict);
+    if (c.verdict != Verdict::kComplete) continue;
+    EXPECT_EQ(conf.Completion(), c.shown.first == kSel ? RowPair(1).second : RowPair(1).first);
+    // Completed once: answered, the run goes on; unanswered, it is read again after the grace.
+    EXPECT_EQ(conf.Look(look, now + 2), Verdict::kHold);
+    EXPECT_EQ(conf.Look(look, now + 3 + conf.GraceMs()), Verdict::kHold);
+    EXPECT_EQ(conf.Look(look, now + 4 + conf.GraceMs()), Verdict::kReadAgain);
+  }
+}
+
+// A game whose input never arrives: the run's first three pairs outstay without a sign, read
+// again after each, then the run hears that it takes no input.
+TEST(Confirmation, ThreePairsWithoutAnySignMeanTheGameTakesNoInput) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  std::int64_t now = 0;
+  for (int pair = 1; pair <= kDeafAfterPairs; ++pair) {
+    conf.Clicked(RowPair(1), now);
+    now += conf.GraceMs() + 1;
+    EXPECT_EQ(conf.Look(look, now), Verdict::kHold);
+    const Verdict v = conf.Look(look, now += 1);
+    EXPECT_EQ(v, pair < kDeafAfterPairs ? Verdict::kReadAgain : Verdict::kDeaf) << pair;
+    conf.Forget();
+  }
+  // A new run, and a sign of the game in it: no such word.
+  conf.NewRun();
+  for (int pair = 1; pair <= kDeafAfterPairs; ++pair) {
+    conf.Clicked(RowPair(1), now);
+    screen.shown[1] = {CellLook::kAsAnalysed, CellLook::kAsAnalysed};
+    if (pair == 1) screen.Show(RowPair(1), kGone);
+    conf.Look(look, now += 1);
+    if (pair == 1) continue;
+    now += conf.GraceMs() + 1;
+    conf.Look(look, now);
+    EXPECT_EQ(conf.Look(look, now += 1), Verdict::kReadAgain);
+    conf.Forget();
+  }
 }
 
 TEST(Confirmation, PairsThatCannotBeSeenAreForgottenAndTheClicksGoOn) {
