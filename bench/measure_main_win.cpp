@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_boards.h"
@@ -368,6 +369,8 @@ struct ClearGame {
   int seed = 1;
   bool background = false;  // in background mode (the same deal as the plain clear)
   int frameMs = 0;          // the game's frame clock (--frame-ms); 0: shown at once
+  int silentMs = 0;         // a pair stays as it was this long before it goes, ignoring clicks
+  std::vector<std::string> options{};  // further options of the game
 };
 
 // The practice board that the player's order clears completely, at pace 1, on a game that
@@ -381,8 +384,10 @@ void MeasureFullClear(LanxiProgram& player, Results& r, const ClearGame& how) {
     arguments.push_back("--lose-clicks=" + std::to_string(how.lostClicksPercent));
   }
   if (how.frameMs > 0) arguments.push_back("--frame-ms=" + std::to_string(how.frameMs));
+  if (how.silentMs > 0) arguments.push_back("--silent-finish-ms=" + std::to_string(how.silentMs));
+  arguments.insert(arguments.end(), how.options.begin(), how.options.end());
   const std::string& key = how.key;
-  const int linkMs = how.linkMs;
+  const int linkMs = how.linkMs > 0 ? how.linkMs : how.silentMs;
   const std::unique_ptr<PracticeGame> g = StartGame(arguments, r);
   if (!g) return;
   if (!player.SetInstantPace()) {
@@ -441,14 +446,29 @@ void MeasureFullClear(LanxiProgram& player, Results& r, const ClearGame& how) {
     lastPair = static_cast<double>(e.t);
     ++pairs;
   }
-  int ignoredDuringLinks = 0;
+  // Clicks the game threw away while it finished a pair, drawn or silent, and clicks on
+  // places whose pair had gone before.
+  int ignoredDuringLinks = 0, emptied = 0;
+  std::set<std::pair<std::int64_t, std::int64_t>> gone;
   for (const e2e::LogRecord& e : log) {
-    ignoredDuringLinks += e.event == "ignored" && e.Text("reason") == "linking";
+    const std::string reason = e.event == "ignored" ? e.Text("reason") : "";
+    ignoredDuringLinks += reason == "linking" || reason == "silent";
+    if (e.event == "pair") {
+      for (const char* half : {"first", "second"}) {
+        const practice::Place p = e.PlaceOf(half);
+        gone.insert({p.column, p.row});
+      }
+    }
+    if (e.event == "no_tile" && e.numbers.count("place")) {
+      const practice::Place p = e.PlaceOf("place");
+      emptied += gone.count({p.column, p.row}) > 0;
+    }
   }
   r.flags[key + "_complete"] = won;
   r.numbers[key + "_pairs"] = pairs;
   r.numbers[key + "_refused"] = e2e::CountEvents(log, "refused");
   r.numbers[key + "_no_tile"] = e2e::CountEvents(log, "no_tile");
+  r.numbers[key + "_emptied"] = emptied;
   r.numbers[key + "_lost"] = e2e::CountEvents(log, "lost");
   r.numbers[key + "_ignored"] = ignoredDuringLinks;
   if (started >= 0 && pairs > 0) {
@@ -688,18 +708,23 @@ void MeasureRepeatedClear(LanxiProgram& player, Results& r, ClearGame how, int r
   r.flags[key + "_complete"] = complete == runs;
 }
 
-// The full clears: the same deal four ways (no links, in background mode, links drawn 150 ms
-// while the game takes clicks, links that block clicks for 150 ms), another deal losing 5 %
-// of the clicks, the first deal behind a frame clock, and the plain clear repeated and beside
-// busy loops. The
-// game whose links block clicks comes last: the player keeps what it learnt of it for its
-// whole run.
+// The full clears: the same deal six ways (no links, in background mode, links drawn 150 ms
+// while the game takes clicks, losing its last pair's second click, links that block clicks
+// for 150 ms, pairs that stay as they were for 150 ms and block clicks), another deal losing
+// 5 % of the clicks, the first deal behind a frame clock, and the plain clear repeated and
+// beside busy loops. The games that block clicks come last: the player keeps what it learnt
+// of them for its whole run.
 void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, int busyLoops,
                    int busyRuns, const std::set<std::string>& only) {
   const auto wanted = [&](const std::string& key) { return only.empty() || only.count(key) > 0; };
+  // The plain clear's deal losing exactly its last pair's second click (the 208th click on
+  // the board when none goes astray), on a game whose selection shows over the whole tile:
+  // the first tile stays selected and no longer looks like its kind.
+  ClearGame lastLost{"last_lost_clear"};
+  lastLost.options = {"--lose-click=208", "--selection-on-face"};
   for (const ClearGame& how :
        {ClearGame{"clear"}, ClearGame{"background_clear", 0, false, 0, 1, true},
-        ClearGame{"drawn_clear", 150, true}, ClearGame{"lossy_clear", 0, false, 5, 15}}) {
+        ClearGame{"drawn_clear", 150, true}, ClearGame{"lossy_clear", 0, false, 5, 15}, lastLost}) {
     if (!wanted(how.key)) continue;
     if (how.background) ToggleBackgroundMode(player);
     MeasureFullClear(player, r, how);
@@ -721,13 +746,20 @@ void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, i
     MeasureRepeatedClear(player, r, ClearGame{"repeat_clear"}, repeats, 0);
   if (wanted("busy_clear"))
     MeasureRepeatedClear(player, r, ClearGame{"busy_clear"}, busyRuns, busyLoops);
-  if (!wanted("linked_clear")) return;
-  const ClearGame linked{"linked_clear", 150};
-  MeasureFullClear(player, r, linked);
-  std::printf("full clear (linked_clear): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
-              r.numbers["linked_clear_ms"], r.numbers["linked_clear_pairs"],
-              r.numbers["linked_clear_refused"], r.numbers["linked_clear_ignored"]);
-  std::fflush(stdout);
+  // Games that throw clicks away while they finish a pair: one draws its link, the other
+  // shows nothing at all until the pair goes.
+  ClearGame silent{"silent_clear"};
+  silent.silentMs = 150;
+  for (const ClearGame& how : {ClearGame{"linked_clear", 150}, silent}) {
+    if (!wanted(how.key)) continue;
+    MeasureFullClear(player, r, how);
+    std::printf(
+        "full clear (%s): %.0f ms first to last pair, %.0f pairs, %.0f refused, %.0f "
+        "ignored\n",
+        how.key.c_str(), r.numbers[how.key + "_first_to_last_ms"], r.numbers[how.key + "_pairs"],
+        r.numbers[how.key + "_refused"], r.numbers[how.key + "_ignored"]);
+    std::fflush(stdout);
+  }
 }
 
 // The automatic mode across a reshuffle: from the last pair before the board got stuck to the
@@ -809,7 +841,8 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring baselineLanxi;
   bool hintOnly = false;  // --hint-only: the hint's figures alone
   // --clears KEY,KEY: with --clears-only, these full clears alone (clear, background_clear,
-  // drawn_clear, lossy_clear, frame_clear, repeat_clear, busy_clear, linked_clear).
+  // drawn_clear, lossy_clear, last_lost_clear, frame_clear, repeat_clear, busy_clear,
+  // linked_clear, silent_clear).
   std::set<std::string> onlyClears;
   for (int i = 1; i < argc; ++i) {
     const std::wstring a = argv[i];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/snapshot_bmp.h"
+#include "os/integrity_win.h"
 #include "os/marks_overlay_win.h"
 #include "os/win_text.h"
 
@@ -363,6 +364,13 @@ std::uint32_t WinOs::WindowProcessId(WindowHandle window) {
   DWORD process = 0;
   if (window == 0 || !::GetWindowThreadProcessId(ToHwnd(window), &process)) return 0;
   return process;
+}
+
+PeerIntegrity WinOs::WindowIntegrity(WindowHandle window) {
+  const std::uint32_t peer = WindowProcessId(window);
+  if (peer == 0) return PeerIntegrity::kUnknown;
+  return CompareIntegrity(ReadProcessIntegrity(::GetCurrentProcessId()),
+                          ReadProcessIntegrity(peer));
 }
 
 bool WinOs::IsWindowVisible(WindowHandle window) {

@@ -30,6 +30,7 @@ class WinOs final : public Os {
   bool ClientToScreen(WindowHandle window, ScreenPoint* point) override;
   WindowHandle RootWindowAt(ScreenPoint point) override;
   std::uint32_t WindowProcessId(WindowHandle window) override;
+  PeerIntegrity WindowIntegrity(WindowHandle window) override;
   bool IsWindowVisible(WindowHandle window) override;
   bool IsMinimized(WindowHandle window) override;
   std::optional<std::vector<ScreenRect>> WindowRectsAbove(WindowHandle window) override;

@@ -38,6 +38,10 @@ class JsonLine {
     }
     return Raw(key, list + "]");
   }
+  // Numbers already joined by commas.
+  JsonLine& List(std::string_view key, const std::string& joined) {
+    return Raw(key, "[" + joined + "]");
+  }
   JsonLine& Kinds(std::string_view key, const Board& board) {
     std::string list = "[";
     for (int i = 0; i < kPlaces; ++i) {
@@ -82,6 +86,7 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
       line.At("at", e.at);
       // A pair shown with its link first says how long, and where the link runs.
       if (e.linkMs > 0) line.Number("link_ms", e.linkMs).Places("path", e.path);
+      if (e.silentMs > 0) line.Number("silent_ms", e.silentMs);
       return line.Done();
     }
     case T::kRemoved:
@@ -97,16 +102,25 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
           .Text("reason", e.reason)
           .At("at", e.at)
           .Done();
-    case T::kNoTile:
-      return JsonLine(ms, "no_tile").At("at", e.at).Done();
+    case T::kNoTile: {
+      // On an empty place, which one (its pair may have gone before).
+      JsonLine line(ms, "no_tile");
+      line.At("at", e.at);
+      if (e.first.column > 0) line.PlaceOf("place", e.first);
+      return line.Done();
+    }
     case T::kIgnored: {
       JsonLine line(ms, "ignored");
       line.At("at", e.at);
       if (!e.reason.empty()) line.Text("reason", e.reason);
       return line.Done();
     }
-    case T::kLost:
-      return JsonLine(ms, "lost").At("at", e.at).Done();
+    case T::kLost: {
+      JsonLine line(ms, "lost");
+      line.At("at", e.at);
+      if (e.click > 0) line.Number("click", e.click);
+      return line.Done();
+    }
     case T::kReshuffleAsked:
       return JsonLine(ms, "reshuffle_asked").At("at", e.at).Done();
     case T::kReshuffleCancelled:
@@ -121,6 +135,10 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
       return JsonLine(ms, "reshuffle_settled").Number("tiles", e.tiles).Done();
     case T::kReshuffleFrame:
       return JsonLine(ms, "reshuffle_frame").Done();
+    case T::kDark:
+      return JsonLine(ms, "dark").Number("pairs", e.pairs).Number("dark_ms", e.darkMs).Done();
+    case T::kLight:
+      return JsonLine(ms, "light").Number("tiles", e.tiles).Done();
     case T::kWon:
       return JsonLine(ms, "won").Done();
   }
@@ -144,6 +162,17 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
   if (options.frameMs > 0) line.Number("frame_ms", options.frameMs);
   if (options.confirmDelayMs > 0) line.Number("confirm_delay_ms", options.confirmDelayMs);
   if (options.reshuffleMs > 0) line.Number("reshuffle_ms", options.reshuffleMs);
+  if (!options.lostClicks.empty()) {
+    std::string list;
+    for (const int n : options.lostClicks) list += (list.empty() ? "" : ",") + std::to_string(n);
+    line.List("lose_click", list);
+  }
+  if (options.silentFinishMs > 0) line.Number("silent_finish_ms", options.silentFinishMs);
+  if (options.darkMs > 0) {
+    line.Number("dark_after_pairs", options.darkAfterPairs).Number("dark_ms", options.darkMs);
+  }
+  if (options.deaf) line.Bool("deaf", true);
+  if (options.selectionOnFace) line.Bool("selection_on_face", true);
   return line.Done();
 }
 

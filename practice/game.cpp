@@ -25,13 +25,37 @@ void ChangeScreen(Game& game, Screen screen, Point at, Events& events) {
   events.push_back(e);
 }
 
-void RemovePair(Game& game, Place first, Place second, Point at, Events& events) {
+GameEvent Ignored(Point at, const char* reason) {
+  GameEvent e = Make(GameEvent::Type::kIgnored, at);
+  e.reason = reason;
+  return e;
+}
+
+// A pair has left the board at `nowMs`: the screen goes dark when it was the pair to wait for
+// and tiles remain.
+void PairLeft(Game& game, std::int64_t nowMs, Events& events) {
+  ++game.pairsRemoved;
+  const GameSettings& s = game.settings;
+  if (s.darkMs <= 0 || s.darkAfterPairs <= 0 || game.pairsRemoved != s.darkAfterPairs ||
+      game.screen != Screen::kPlaying || game.board.TileCount() == 0) {
+    return;
+  }
+  game.darkEndsMs = nowMs + s.darkMs;
+  GameEvent e = Make(GameEvent::Type::kDark, {});
+  e.pairs = game.pairsRemoved;
+  e.darkMs = s.darkMs;
+  events.push_back(e);
+}
+
+void RemovePair(Game& game, Place first, Place second, Point at, std::int64_t nowMs,
+                Events& events) {
   game.board.At(first) = 0;
   game.board.At(second) = 0;
   if (game.board.TileCount() == 0) {
     events.push_back(Make(GameEvent::Type::kWon, at));
     ChangeScreen(game, Screen::kWon, at, events);
   }
+  PairLeft(game, nowMs, events);
 }
 
 void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& events) {
@@ -57,6 +81,13 @@ void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& ev
     e.second = place;
     e.kind = game.board.At(place);
     game.selected.reset();
+    if (game.settings.silentFinishMs > 0) {
+      // Nothing shows that the pair was taken until it goes.
+      e.silentMs = game.settings.silentFinishMs;
+      game.linking = Linking{first, place, {}, nowMs + e.silentMs, 0, true};
+      events.push_back(e);
+      return;
+    }
     if (game.settings.linkMs > 0) {
       e.linkMs = game.settings.linkMs;
       e.path = LinkPath(game.board, first, place, game.settings.rule);
@@ -68,13 +99,14 @@ void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& ev
         game.board.At(first) = 0;
         game.board.At(place) = 0;
         game.drawn.push_back(link);
+        PairLeft(game, nowMs, events);
       } else {
         game.linking = link;
       }
       return;
     }
     events.push_back(e);
-    RemovePair(game, first, place, at, events);
+    RemovePair(game, first, place, at, nowMs, events);
     return;
   }
   GameEvent refused = Make(GameEvent::Type::kRefused, at);
@@ -110,17 +142,23 @@ bool ClickWhileReshuffling(Game& game, Point at, Events& events) {
 void ClickInPlay(Game& game, Point at, std::int64_t nowMs, Events& events) {
   if (ClickWhileReshuffling(game, at, events)) return;
   if (game.linking) {
-    GameEvent e = Make(GameEvent::Type::kIgnored, at);
-    e.reason = "linking";
-    events.push_back(e);
+    events.push_back(Ignored(at, game.linking->silent ? "silent" : "linking"));
     return;
   }
   // A busy game drops input before its rules see it; the dialog's buttons are spared so that
   // a lost click never leaves the confirmation half answered.
-  if (game.settings.lostClicksPercent > 0 && !game.confirmOpen && kBoardArea.Contains(at) &&
-      game.clickRandom.Below(100) < game.settings.lostClicksPercent) {
-    events.push_back(Make(GameEvent::Type::kLost, at));
-    return;
+  if (!game.confirmOpen && kBoardArea.Contains(at)) {
+    const int click = ++game.boardClicks;
+    const std::vector<int>& listed = game.settings.lostClicks;
+    bool lost = game.settings.lostClicksPercent > 0 &&
+                game.clickRandom.Below(100) < game.settings.lostClicksPercent;
+    lost = lost || std::find(listed.begin(), listed.end(), click) != listed.end();
+    if (lost) {
+      GameEvent e = Make(GameEvent::Type::kLost, at);
+      e.click = click;
+      events.push_back(e);
+      return;
+    }
   }
   if (game.confirmOpen) {
     if (kConfirmButton.Contains(at)) {
@@ -180,6 +218,8 @@ Events StartPlay(Game& game) {
   Events events;
   game.linking.reset();
   game.drawn.clear();
+  game.darkEndsMs.reset();
+  game.pairsRemoved = 0;
   const Deal deal = DealLayout(game.settings.layout, game.nextSeed, game.settings.rule);
   game.board = deal.board;
   game.nextSeed = deal.seed + 1;
@@ -197,6 +237,11 @@ Events StartPlay(Game& game) {
 
 Events Click(Game& game, Point at, std::int64_t nowMs) {
   Events events = Advance(game, nowMs);
+  // Neither reaches the rules: the input is dropped before the game, or nothing shows.
+  if (game.settings.deaf || game.darkEndsMs) {
+    events.push_back(Ignored(at, game.settings.deaf ? "deaf" : "dark"));
+    return events;
+  }
   switch (game.screen) {
     case Screen::kReady:
       if (kStartButton.Contains(at)) return StartPlay(game);
@@ -240,8 +285,14 @@ void AdvanceReshuffle(Game& game, std::int64_t nowMs, Events& events) {
 Events Advance(Game& game, std::int64_t nowMs) {
   Events events;
   AdvanceReshuffle(game, nowMs, events);
+  if (game.darkEndsMs && nowMs >= *game.darkEndsMs) {
+    game.darkEndsMs.reset();
+    GameEvent e = Make(GameEvent::Type::kLight, {});
+    e.tiles = game.board.TileCount();
+    events.push_back(e);
+  }
   if (game.linking && nowMs >= game.linking->endsMs) {
-    Events finished = FinishLink(game);
+    Events finished = FinishLink(game, nowMs);
     events.insert(events.end(), finished.begin(), finished.end());
   }
   // Every drawing lasts as long, so they end in the order they began.
@@ -273,6 +324,7 @@ std::optional<std::int64_t> NextTimedChangeMs(const Game& game) {
     if (!next || at < *next) next = at;
   };
   if (game.confirmShowsAtMs) consider(*game.confirmShowsAtMs);
+  if (game.darkEndsMs) consider(*game.darkEndsMs);
   if (game.reshuffleEndsMs) {
     const std::int64_t started = *game.reshuffleEndsMs - game.settings.reshuffleMs;
     consider(std::min(*game.reshuffleEndsMs, started + game.reshuffleFrame * kReshuffleFrameMs));
@@ -280,7 +332,7 @@ std::optional<std::int64_t> NextTimedChangeMs(const Game& game) {
   return next;
 }
 
-Events FinishLink(Game& game) {
+Events FinishLink(Game& game, std::int64_t nowMs) {
   Events events;
   if (!game.linking) return events;
   const Linking link = *std::exchange(game.linking, std::nullopt);
@@ -289,7 +341,7 @@ Events FinishLink(Game& game) {
   e.second = link.second;
   e.tiles = game.board.TileCount() - 2;
   events.push_back(e);
-  RemovePair(game, link.first, link.second, {}, events);
+  RemovePair(game, link.first, link.second, {}, nowMs, events);
   return events;
 }
 

@@ -1,7 +1,9 @@
 // The practice game's rules: screens, selection, pair removal, the reshuffle and its
-// confirmation, and the ways a real game falls behind (a link shown for a while before the pair
-// goes, clicks lost under load). Every change is reported as events, which the window logs and
-// repaints for. Time is the caller's clock in milliseconds; the rules never read a clock.
+// confirmation, and the ways a real game falls behind or falls silent (a link shown for a while
+// before the pair goes, a pair that stays as it was for a while before it goes, clicks lost
+// under load, a screen gone black for a while, a game that takes no synthesized input). Every
+// change is reported as events, which the window logs and repaints for. Time is the caller's clock
+// in milliseconds; the rules never read a clock.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,19 @@ struct GameSettings {
   // before they stand (clicks meanwhile are ignored).
   int confirmDelayMs = 0;
   int reshuffleMs = 0;
+  // These clicks on the board in play are lost (1-based, counted over the game's life).
+  std::vector<int> lostClicks{};
+  // A pair's two tiles stay exactly as they were before they were clicked for this long, then
+  // go; clicks meanwhile are ignored. 0: no such pause.
+  int silentFinishMs = 0;
+  // Once this many pairs of a deal have left the board, the window shows plain black for
+  // darkMs and every click meanwhile is ignored, as under a locked or secure desktop.
+  int darkAfterPairs = 0;
+  int darkMs = 0;
+  // Every click is ignored, as by a game that takes no synthesized input.
+  bool deaf = false;
+  // The selection shows over a tile's whole face (its sample too), not on its rim alone.
+  bool selectionOnFace = false;
 };
 
 struct GameEvent {
@@ -48,8 +63,8 @@ struct GameEvent {
     kRemoved,         // the linked `first` and `second` left the board; `tiles` remain
     kRefused,         // `first` then `second` do not make a pair; `reason` "kind" or "path"
     kNoTile,          // a click in play on no tile and no control
-    kIgnored,         // a click that does nothing on this screen; `reason` "linking" or none
-    kLost,            // a click on the board that the game never saw
+    kIgnored,         // a click that does nothing; `reason` says why ("linking", "dark", ...)
+    kLost,            // a click on the board that the game never saw; `click`: its number
     kReshuffleAsked,  // the reshuffle control opened the confirmation
     kReshuffleCancelled,
     kReshuffle,         // the remaining `tiles` were dealt anew
@@ -57,6 +72,8 @@ struct GameEvent {
     kConfirmUnseen,     // a click on the confirmation's place while no confirmation shows
     kReshuffleSettled,  // the reshuffled tiles stand, reshuffleMs after the confirmation
     kReshuffleFrame,    // the moving tiles' next picture (not logged)
+    kDark,              // the window went black: `pairs` removed so far, for `darkMs`
+    kLight,             // the window shows the game again; `tiles` remain
     kWon,               // the board is empty
   };
   Type type = Type::kIgnored;
@@ -69,19 +86,25 @@ struct GameEvent {
   int tiles = 0;
   int game = 0;
   std::uint64_t seed = 0;
-  int linkMs = 0;  // kPair: how long the link shows before kRemoved (0: no kRemoved follows)
+  int linkMs = 0;    // kPair: how long the link shows before kRemoved (0: no kRemoved follows)
+  int silentMs = 0;  // kPair: how long the pair stays as it was before kRemoved
+  int pairs = 0;     // kDark
+  int darkMs = 0;    // kDark
+  int click = 0;     // kLost: the click's number among the board clicks in play
   std::vector<Place> path;  // kPair: the link's corners, first to second
   Board board;
 };
 
 // A linked pair shown with its link until `endsMs`: still on the board, or (`kind` set) already
-// off it and only drawn.
+// off it and only drawn. A silent one shows neither link nor selection: its tiles look as they
+// did before they were clicked.
 struct Linking {
   Place first;
   Place second;
   std::vector<Place> path;
   std::int64_t endsMs = 0;
   int kind = 0;
+  bool silent = false;
 };
 
 struct Game {
@@ -99,6 +122,9 @@ struct Game {
   int reshuffleFrame = 0;                        // which picture of their moves shows
   Random random{0};                              // for reshuffles
   Random clickRandom{0};  // for lost clicks, apart so that reshuffles stay the same
+  int boardClicks = 0;    // clicks on the board in play that reached the rules, ever
+  int pairsRemoved = 0;   // pairs that left the board in this deal
+  std::optional<std::int64_t> darkEndsMs;  // the window shows black until then
 
   explicit Game(GameSettings s)
       : settings(s),
@@ -121,12 +147,12 @@ Events Advance(Game& game, std::int64_t nowMs);
 // When the next link ends, if one shows.
 std::optional<std::int64_t> NextLinkEndMs(const Game& game);
 // When the picture next changes by itself (a link's end, the confirmation showing, the moving
-// tiles' next step or their stop), if it will.
+// tiles' next step or their stop, the dark's end), if it will.
 std::optional<std::int64_t> NextTimedChangeMs(const Game& game);
 // How long one picture of the moving tiles shows.
 inline constexpr int kReshuffleFrameMs = 30;
-// Finishes the link now, whatever the time.
-Events FinishLink(Game& game);
+// Finishes the link at `nowMs`, whatever its own end.
+Events FinishLink(Game& game, std::int64_t nowMs);
 // The won screen gives way to the ready screen.
 Events ReturnToReady(Game& game);
 

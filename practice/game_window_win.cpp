@@ -153,7 +153,13 @@ class GameWindow {
                options.lostClicksPercent,
                options.linkTakesClicks,
                options.confirmDelayMs,
-               options.reshuffleMs}),
+               options.reshuffleMs,
+               options.lostClicks,
+               options.silentFinishMs,
+               options.darkAfterPairs,
+               options.darkMs,
+               options.deaf,
+               options.selectionOnFace}),
         shown_(game_),
         log_(options.logPath),
         canvas_(kWindowWidth, kWindowHeight) {}
@@ -234,7 +240,8 @@ class GameWindow {
       log_.Write(FormatEvent(ignored, NowMs()));
       return;
     }
-    if (kCloseButton.Contains(at)) {
+    // A deaf game's close button takes no synthesized click either (the rules log it).
+    if (kCloseButton.Contains(at) && !options_.deaf) {
       DestroyWindow(hwnd_);
       return;
     }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace lanxi::practice {
 namespace {
@@ -31,6 +32,51 @@ bool ParseReshuffleOption(std::string_view name, std::string_view value, Options
   return true;
 }
 
+// "N,N,...": board click numbers from 1.
+bool ParseClickList(std::string_view text, std::vector<int>* out) {
+  out->clear();
+  while (true) {
+    const auto comma = text.find(',');
+    int n = 0;
+    if (!ParseNumber(text.substr(0, comma), &n) || n < 1) return false;
+    out->push_back(n);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+// The silent games' options; false when the name is not one of them.
+bool ParseSilenceOption(std::string_view name, std::string_view value, bool hasValue,
+                        Options* options, bool* ok) {
+  int* target = name == "--silent-finish-ms"   ? &options->silentFinishMs
+                : name == "--dark-after-pairs" ? &options->darkAfterPairs
+                : name == "--dark-ms"          ? &options->darkMs
+                                               : nullptr;
+  if (target) {
+    *ok = ParseNumber(value, target) && *target >= 0;
+  } else if (name == "--lose-click") {
+    *ok = ParseClickList(value, &options->lostClicks);
+  } else if (name == "--deaf") {
+    *ok = !hasValue;
+    options->deaf = true;
+  } else if (name == "--selection-on-face") {
+    *ok = !hasValue;
+    options->selectionOnFace = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// What no single option can tell: options that only make sense together, or not at all.
+const char* Conflict(const Options& o) {
+  if ((o.darkAfterPairs > 0) != (o.darkMs > 0))
+    return "--dark-after-pairs and --dark-ms go together";
+  if (o.silentFinishMs > 0 && o.linkMs > 0)
+    return "--silent-finish-ms and --link-ms exclude each other";
+  return nullptr;
+}
+
 }  // namespace
 
 const char* const kUsage =
@@ -38,7 +84,8 @@ const char* const kUsage =
     "              [--pos=X,Y] [--log=FILE] [--outside] [--won-delay=MS]\n"
     "              [--link-ms=MS [--link-takes-clicks]] [--lose-clicks=PERCENT]\n"
     "              [--ignore-posted] [--frame-ms=MS] [--confirm-delay-ms=MS]\n"
-    "              [--reshuffle-ms=MS]\n"
+    "              [--reshuffle-ms=MS] [--lose-click=N[,N...]] [--silent-finish-ms=MS]\n"
+    "              [--dark-after-pairs=N --dark-ms=MS] [--deaf] [--selection-on-face]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
@@ -52,7 +99,17 @@ const char* const kUsage =
     "  --confirm-delay-ms: the reshuffle's confirmation shows MS ms after the reshuffle control\n"
     "             is clicked; clicks meanwhile are ignored (default 0: at once)\n"
     "  --reshuffle-ms: the reshuffled tiles move about for MS ms before they stand; clicks\n"
-    "             meanwhile are ignored (default 0: they stand at once)";
+    "             meanwhile are ignored (default 0: they stand at once)\n"
+    "  --lose-click: these clicks on the board in play are lost (1 is the first such click\n"
+    "             the game would take, counted over all its games)\n"
+    "  --silent-finish-ms: after a pair's second click both tiles stay exactly as they were\n"
+    "             before they were clicked (no link, no selection) for MS ms, then go; clicks\n"
+    "             meanwhile are ignored\n"
+    "  --dark-after-pairs, --dark-ms: once N pairs of a game have gone, the window shows plain\n"
+    "             black for MS ms, as a locked screen would; clicks meanwhile are ignored\n"
+    "  --deaf:    every click is ignored, as by a game that takes no synthesized input\n"
+    "  --selection-on-face: a selected tile shows its selection over its whole face, not on\n"
+    "             its rim alone, so that it no longer looks like the other tiles of its kind";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -94,6 +151,7 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
       ok = ParseNumber(value, &options.lostClicksPercent) && options.lostClicksPercent >= 0 &&
            options.lostClicksPercent <= 100;
     } else if (ParseReshuffleOption(name, value, &options, &ok)) {
+    } else if (ParseSilenceOption(name, value, eq != std::string_view::npos, &options, &ok)) {
     } else {
       ok = false;
     }
@@ -101,6 +159,10 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
       *error = "bad argument: " + arg;
       return std::nullopt;
     }
+  }
+  if (const char* conflict = Conflict(options)) {
+    *error = conflict;
+    return std::nullopt;
   }
   return options;
 }

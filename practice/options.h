@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "practice/geometry.h"
 #include "practice/layouts.h"
@@ -30,6 +31,15 @@ struct Options {
   int frameMs = 0;
   int confirmDelayMs = 0;  // the reshuffle's confirmation shows this long after it is asked for
   int reshuffleMs = 0;     // the reshuffled tiles move about this long before they stand
+  // The ways a game says nothing (see GameSettings): these board clicks lost (1-based), a
+  // pair left as it was for silentFinishMs before it goes, the window black for darkMs once
+  // darkAfterPairs pairs have gone, no synthesized click taken at all.
+  std::vector<int> lostClicks{};
+  int silentFinishMs = 0;
+  int darkAfterPairs = 0;
+  int darkMs = 0;
+  bool deaf = false;
+  bool selectionOnFace = false;  // the selection shows over the whole tile, its sample too
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.

@@ -35,6 +35,8 @@ void DrawLink(const std::vector<Place>& path, Canvas& c) {
 }
 
 void DrawBoard(const Game& game, Canvas& c) {
+  const TileLook selected =
+      game.settings.selectionOnFace ? TileLook::kSelectedFace : TileLook::kSelected;
   c.Frame(kBoardFrame, 0x5A8AA8);
   c.Fill({kBoardFrame.x + 1, kBoardFrame.y + 1, kBoardFrame.width - 2, kBoardFrame.height - 2},
          kEmptyColour);
@@ -44,13 +46,14 @@ void DrawBoard(const Game& game, Canvas& c) {
     // A reshuffle in progress moves every tile along by a few places each picture.
     const Place p = PlaceAt((i + 7 * game.reshuffleFrame) % kPlaces);
     const Rect r = TileRect(p);
-    const bool linked = game.linking && (game.linking->first == p || game.linking->second == p);
-    DrawTile(c, {r.x, r.y}, kind, game.selected == p || linked);
+    const bool linked = game.linking && !game.linking->silent &&
+                        (game.linking->first == p || game.linking->second == p);
+    DrawTile(c, {r.x, r.y}, kind, game.selected == p || linked ? selected : TileLook::kPlain);
   }
   for (const Linking& link : game.drawn) {
     for (const Place p : {link.first, link.second}) {
       const Rect r = TileRect(p);
-      DrawTile(c, {r.x, r.y}, link.kind, true);
+      DrawTile(c, {r.x, r.y}, link.kind, selected);
     }
   }
 }
@@ -74,7 +77,7 @@ void DrawPlaying(const Game& game, Canvas& c) {
   c.FillGradient(kBottomBar, 0xF8D000, 0xB89800);
   c.Frame({kBottomBar.x - 1, kBottomBar.y - 1, kBottomBar.width + 2, kBottomBar.height + 2},
           0x806C00);
-  if (game.linking) DrawLink(game.linking->path, c);
+  if (game.linking && !game.linking->silent) DrawLink(game.linking->path, c);
   for (const Linking& link : game.drawn) DrawLink(link.path, c);
   if (game.confirmOpen) {
     c.Fill(
@@ -130,6 +133,10 @@ Point LinkPoint(Place p) {
 }
 
 void RenderScreen(const Game& game, Canvas& c) {
+  if (game.darkEndsMs) {
+    c.Fill({0, 0, c.width, c.height}, kDarkColour);
+    return;
+  }
   c.pixels = Backdrop(c.width, c.height).pixels;
   switch (game.screen) {
     case Screen::kReady:
@@ -146,6 +153,7 @@ void RenderScreen(const Game& game, Canvas& c) {
 }
 
 std::vector<const ProbeStamp*> ScreenStamps(const Game& game) {
+  if (game.darkEndsMs) return {};
   switch (game.screen) {
     case Screen::kReady:
       return {&ReadyStamp1(), &ReadyStamp2()};
@@ -162,6 +170,7 @@ void StampProbes(const Game& game, Canvas& c) {
 }
 
 std::vector<Label> ScreenLabels(const Game& game) {
+  if (game.darkEndsMs) return {};
   std::vector<Label> labels{
       {{12, 6, 500, 24}, "QQ游戏 - 连连看角色版（练习场）", 0xFFFFFF, 18, true},
       {kCloseButton, "×", 0xFFFFFF, 22, true, true},

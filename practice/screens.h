@@ -14,6 +14,7 @@ namespace lanxi::practice {
 
 inline constexpr std::uint32_t kEmptyColour = 0x24506A;  // every empty place, all the same
 inline constexpr std::uint32_t kLinkColour = 0xF83838;   // the line of a pair being removed
+inline constexpr std::uint32_t kDarkColour = 0x000000;   // every pixel while the screen is dark
 
 // Where the link line passes through a place: a tile's middle, or just outside the board for
 // the ring round it.
@@ -28,7 +29,8 @@ struct Label {
   bool centred = false;  // in the middle of its rectangle (button captions)
 };
 
-// The whole screen of the game as it stands, without text, probe images included.
+// The whole screen of the game as it stands, without text, probe images included; plain
+// black while the screen is dark (no text, no probe images then).
 void RenderScreen(const Game& game, Canvas& canvas);
 // The probe images that the current screen shows (none on the won screen).
 std::vector<const ProbeStamp*> ScreenStamps(const Game& game);

@@ -51,7 +51,8 @@ bool InEmblem(int shape, int x, int y) {
 }
 
 // Paints the tile picture pixel by pixel.
-void PaintTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
+void PaintTile(Canvas& canvas, Point topLeft, int kind, TileLook look) {
+  const bool selected = look != TileLook::kPlain;
   // Kinds a round of hues apart get another shape, so the first 72 kinds all look different.
   const int hue = (kind - 1) % kHues;
   const int shape = ((kind - 1) + (kind - 1) / kHues) % kShapes;
@@ -81,6 +82,7 @@ void PaintTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
         colour =
             Rgb(static_cast<int>(colour >> 16 & 0xFF) + d,
                 static_cast<int>(colour >> 8 & 0xFF) + d / 2, static_cast<int>(colour & 0xFF) - d);
+        if (look == TileLook::kSelectedFace) colour = Mix(colour, 0xFFE030, 2, 5);
       }
       canvas.Put(topLeft.x + x, topLeft.y + y, colour);
     }
@@ -91,13 +93,13 @@ void PaintTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
 
 // Every tile of a kind is the same picture and the window repaints its whole board after
 // each click, so each picture is painted once and copied from then on.
-void DrawTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
-  thread_local std::map<std::pair<int, bool>, Canvas> pictures;
-  auto found = pictures.find({kind, selected});
+void DrawTile(Canvas& canvas, Point topLeft, int kind, TileLook look) {
+  thread_local std::map<std::pair<int, TileLook>, Canvas> pictures;
+  auto found = pictures.find({kind, look});
   if (found == pictures.end()) {
     Canvas picture(kTileWidth, kTileHeight);
-    PaintTile(picture, {0, 0}, kind, selected);
-    found = pictures.emplace(std::make_pair(kind, selected), std::move(picture)).first;
+    PaintTile(picture, {0, 0}, kind, look);
+    found = pictures.emplace(std::make_pair(kind, look), std::move(picture)).first;
   }
   const Canvas& picture = found->second;
   // Row by row, cut to the canvas as Put would cut single pixels.

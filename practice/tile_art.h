@@ -7,8 +7,14 @@
 
 namespace lanxi::practice {
 
-// Draws the tile of `kind` (1 or more) over TileRect-sized area at `topLeft`; `selected`
-// frames it on its rim, outside the sample.
-void DrawTile(Canvas& canvas, Point topLeft, int kind, bool selected);
+// How a tile shows: as dealt, selected on its rim alone (its sample as dealt), or selected
+// over its whole face too, as in a game whose selection changes the whole tile.
+enum class TileLook { kPlain, kSelected, kSelectedFace };
+
+// Draws the tile of `kind` (1 or more) over TileRect-sized area at `topLeft`.
+void DrawTile(Canvas& canvas, Point topLeft, int kind, TileLook look);
+inline void DrawTile(Canvas& canvas, Point topLeft, int kind, bool selected) {
+  DrawTile(canvas, topLeft, kind, selected ? TileLook::kSelected : TileLook::kPlain);
+}
 
 }  // namespace lanxi::practice

@@ -198,6 +198,21 @@ def main():
         rows[-1]["note"] += "; %s clicks ignored during a link (goal: <= 2)" % fmt(
             win["linked_clear_ignored"])
         rows[-1]["met"] = rows[-1]["met"] and win["linked_clear_ignored"] <= 2
+    silent_floor = None
+    if win.get("silent_clear_pairs") and win.get("silent_clear_link_ms"):
+        silent_floor = (win["silent_clear_pairs"] - 1) * win["silent_clear_link_ms"]
+    add("silent_clear_wine", win.get("silent_clear_first_to_last_ms"), "ms", silent_floor,
+        "<= 1.2x the floor, <= 5 clicks ignored", 1.2,
+        "%s pairs at pace 1 on a game that leaves each pair as it was (no link, no selection) "
+        "for %s ms, then removes it, ignoring clicks meanwhile; first to last pair (%s clicks "
+        "ignored, %s refused); floor: the gaps between pairs x the silent time"
+        % (fmt(win.get("silent_clear_pairs")), fmt(win.get("silent_clear_link_ms")),
+           fmt(win.get("silent_clear_ignored")), fmt(win.get("silent_clear_refused")))
+        if "silent_clear_first_to_last_ms" in win else na,
+        complete=win.get("silent_clear_complete"), ignored=win.get("silent_clear_ignored"))
+    if rows[-1]["met"] is not None:
+        rows[-1]["met"] = rows[-1]["met"] and bool(win.get("silent_clear_complete")) and \
+            win.get("silent_clear_ignored", 0) <= 5
     add("drawn_clear_wine", win.get("drawn_clear_ms"), "ms", win.get("clear_ms"),
         "<= 1.1x the same deal without links", 1.1,
         "the same deal on a game that takes each pair at once and goes on taking clicks while "
@@ -248,20 +263,46 @@ def main():
             % fmt(base.get("linked_clear_ignored")))
         add("baseline_lossy_clear_wine", base.get("lossy_clear_ms"), "ms",
             clear_floor(base, "clear_pairs"), "report (before)", None,
-            "%s lost, %s refused, %s on emptied places"
+            "%s lost, %s refused, %s on emptied places, cleared: %s"
             % (fmt(base.get("lossy_clear_lost")), fmt(base.get("lossy_clear_refused")),
-               fmt(base.get("lossy_clear_no_tile"))))
+               fmt(base.get("lossy_clear_emptied", base.get("lossy_clear_no_tile"))),
+               base.get("lossy_clear_complete")))
+        add("baseline_last_lost_clear_wine", base.get("last_lost_clear_pairs"), "pairs", None,
+            "report (before)", None, "%s refused, cleared: %s"
+            % (fmt(base.get("last_lost_clear_refused")), base.get("last_lost_clear_complete")))
+        sf = None
+        if base.get("silent_clear_pairs") and base.get("silent_clear_link_ms"):
+            sf = (base["silent_clear_pairs"] - 1) * base["silent_clear_link_ms"]
+        add("baseline_silent_clear_wine", base.get("silent_clear_first_to_last_ms"), "ms", sf,
+            "report (before)", None, "%s clicks ignored, cleared: %s"
+            % (fmt(base.get("silent_clear_ignored")), base.get("silent_clear_complete")))
     lost = win.get("lossy_clear_lost")
+    # Clicks on places whose pair had gone (older logs: every click beside a tile).
+    emptied = win.get("lossy_clear_emptied", win.get("lossy_clear_no_tile"))
     add("lossy_clear_wine", win.get("lossy_clear_ms"), "ms", floor, "cleared; refused and "
         "clicks on emptied places <= lost clicks", None,
         "a game that loses 5%% of the clicks on its board: %s lost, %s refused, %s clicks on "
-        "emptied places, %s pairs; baseline: the timer floor of full_clear_wine"
-        % (fmt(lost), fmt(win.get("lossy_clear_refused")), fmt(win.get("lossy_clear_no_tile")),
-           fmt(win.get("lossy_clear_pairs"))) if "lossy_clear_ms" in win else na,
-        complete=win.get("lossy_clear_complete"))
+        "emptied places (%s beside a tile in all), %s pairs, cleared: %s; baseline: the timer "
+        "floor of full_clear_wine"
+        % (fmt(lost), fmt(win.get("lossy_clear_refused")), fmt(emptied),
+           fmt(win.get("lossy_clear_no_tile")), fmt(win.get("lossy_clear_pairs")),
+           win.get("lossy_clear_complete")) if "lossy_clear_ms" in win else na,
+        complete=win.get("lossy_clear_complete"), refused=win.get("lossy_clear_refused"),
+        emptied=emptied)
     if lost is not None:
         rows[-1]["met"] = bool(win.get("lossy_clear_complete")) and \
-            win.get("lossy_clear_refused", 0) <= lost and win.get("lossy_clear_no_tile", 0) <= lost
+            win.get("lossy_clear_refused", 0) <= lost and (emptied or 0) <= lost
+    add("last_lost_clear_wine", win.get("last_lost_clear_pairs"), "pairs", None,
+        "cleared; at most 1 refused", None,
+        "the plain clear's deal on a game that loses the 208th click on its board (the last "
+        "pair's second when none goes astray) and shows its selection over the whole tile: "
+        "%s lost, %s refused, %s clicks on emptied places, cleared: %s"
+        % (fmt(win.get("last_lost_clear_lost")), fmt(win.get("last_lost_clear_refused")),
+           fmt(win.get("last_lost_clear_emptied")), win.get("last_lost_clear_complete"))
+        if "last_lost_clear_pairs" in win else na, complete=win.get("last_lost_clear_complete"))
+    if "last_lost_clear_pairs" in win:
+        rows[-1]["met"] = bool(win.get("last_lost_clear_complete")) and \
+            win.get("last_lost_clear_refused", 0) <= 1
     add("click_to_picture_wine", win.get("click_to_picture_us"), "us", None, "report", None,
         "from a pair's second click to the cell reads that show the practice game took it "
         "(median of %s pairs, the slowest %s us): the part of each pair no player can save"

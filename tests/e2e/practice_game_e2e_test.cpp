@@ -1,6 +1,11 @@
 // The practice game on its own under Wine: the window the player looks for, the pixels it
 // probes, and clicks that remove tiles and show in the log.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "practice/layouts.h"
 #include "practice/probe_stamps.h"
@@ -213,6 +218,212 @@ TEST(PracticeGameE2e, LostClicksAreLoggedAndDoNothing) {
   const auto log = game->Log();
   EXPECT_EQ(CountEvents(log, "selected"), 0);
   EXPECT_EQ(CountEvents(log, "lost"), 1);
+}
+
+// --- the ways a game says nothing ----------------------------------------------------------
+
+// The first clicked pair of the clearable deal 3 and the pair after it, once the game shows it.
+struct TwoPairs {
+  practice::Pair pair;
+  practice::Pair next;
+};
+std::optional<TwoPairs> FirstTwoPairs(PracticeGame& game) {
+  const auto deal = game.WaitForEvent("deal", kTimeoutMs);
+  if (!deal || !deal->BoardOf()) return std::nullopt;
+  practice::Board board = *deal->BoardOf();
+  const auto pair = practice::PlayerOrderPair(board);
+  if (!pair) return std::nullopt;
+  board.At(pair->first) = board.At(pair->second) = 0;
+  const auto next = practice::PlayerOrderPair(board);
+  if (!next || !game.WaitForScreen(ShowsPlaying, kTimeoutMs)) return std::nullopt;
+  return TwoPairs{*pair, *next};
+}
+
+// The first record of `event` with this reason.
+std::optional<LogRecord> WaitForReason(PracticeGame& game, const std::string& event,
+                                       const std::string& reason) {
+  std::optional<LogRecord> found;
+  game.WaitUntil(
+      [&](const std::vector<LogRecord>& log) {
+        for (const LogRecord& r : log) {
+          if (r.event == event && r.Text("reason") == reason) {
+            found = r;
+            return true;
+          }
+        }
+        return false;
+      },
+      kTimeoutMs);
+  return found;
+}
+
+bool SameInRect(const practice::Canvas& a, const practice::Canvas& b, const practice::Rect& r) {
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      if (a.At(x, y) != b.At(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// The pair's second click lost by its number: the first tile stays selected, over its whole
+// face, and the same second click again makes the pair.
+TEST(PracticeGameE2e, AListedClickIsLostAndItsPairsFirstTileStaysSelected) {
+  std::string error;
+  auto game = PracticeGame::Launch(
+      {"--layout=clearable", "--start=play", "--seed=3", "--lose-click=2", "--selection-on-face"},
+      &error);
+  ASSERT_TRUE(game) << error;
+  const auto pairs = FirstTwoPairs(*game);
+  ASSERT_TRUE(pairs);
+  const Place first = pairs->pair.first;
+  const Place second = pairs->pair.second;
+  const practice::Canvas before = game->ScreenPixels();
+
+  game->Click(practice::ClickPoint(first));
+  game->Click(practice::ClickPoint(second));
+  const auto lost = game->WaitForEvent("lost", kTimeoutMs);
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(lost->Number("click"), 2);
+  EXPECT_EQ(AtOf(*lost), practice::ClickPoint(second));
+  // Selected on its rim and over its sample; the second tile as it was.
+  const practice::Rect tile = practice::TileRect(first);
+  EXPECT_TRUE(game->WaitForScreen(
+      [&](const practice::Canvas& screen) {
+        return screen.At(tile.x, tile.y) != before.At(tile.x, tile.y) &&
+               !SameInRect(screen, before, practice::SampleRect(first)) &&
+               SameInRect(screen, before, practice::TileRect(second));
+      },
+      kTimeoutMs));
+  EXPECT_EQ(CountEvents(game->Log(), "selected"), 1);
+
+  game->Click(practice::ClickPoint(second));
+  const auto pair = game->WaitForEvent("pair", kTimeoutMs);
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(pair->PlaceOf("first"), first);
+  EXPECT_GT(pair->t, lost->t);
+}
+
+// A silent finish: after the second click both tiles look exactly as before the first, clicks
+// are ignored, and the pair goes after its time.
+TEST(PracticeGameE2e, ASilentFinishShowsThePairAsBeforeAndIgnoresClicksUntilItGoes) {
+  constexpr int kSilentMs = 4000;  // long enough for a loaded machine to look and click
+  std::string error;
+  auto game = PracticeGame::Launch({"--layout=clearable", "--start=play", "--seed=3",
+                                    "--silent-finish-ms=" + std::to_string(kSilentMs)},
+                                   &error);
+  ASSERT_TRUE(game) << error;
+  const auto start = game->WaitForEvent("start", kTimeoutMs);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->Number("silent_finish_ms"), kSilentMs);
+  const auto pairs = FirstTwoPairs(*game);
+  ASSERT_TRUE(pairs);
+  const Place first = pairs->pair.first;
+  const Place second = pairs->pair.second;
+  const practice::Canvas before = game->ScreenPixels();
+
+  game->Click(practice::ClickPoint(first));
+  ASSERT_TRUE(game->WaitForScreen(
+      [&](const practice::Canvas& screen) {
+        return !SameInRect(screen, before, practice::TileRect(first));
+      },
+      kTimeoutMs));
+  game->Click(practice::ClickPoint(second));
+  const auto taken = game->WaitForEvent("pair", kTimeoutMs);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->Number("silent_ms"), kSilentMs);
+  // Both tiles in place and the selection gone: only the pair's silence looks like this.
+  EXPECT_TRUE(game->WaitForScreen(
+      [&](const practice::Canvas& screen) {
+        return SameInRect(screen, before, practice::TileRect(first)) &&
+               SameInRect(screen, before, practice::TileRect(second)) &&
+               !ShowsLinkAt(screen, first);
+      },
+      kTimeoutMs));
+
+  game->Click(practice::ClickPoint(pairs->next.first));
+  const auto ignored = WaitForReason(*game, "ignored", "silent");
+  ASSERT_TRUE(ignored);
+  EXPECT_EQ(AtOf(*ignored), practice::ClickPoint(pairs->next.first));
+
+  const auto removed = game->WaitForEvent("removed", kTimeoutMs);
+  ASSERT_TRUE(removed);
+  EXPECT_GE(removed->t - taken->t, kSilentMs);
+  EXPECT_GT(removed->t, ignored->t);
+  EXPECT_TRUE(game->WaitForScreen(
+      [&](const practice::Canvas& screen) {
+        return PlaceLooksEmpty(screen, first) && PlaceLooksEmpty(screen, second);
+      },
+      kTimeoutMs));
+  EXPECT_EQ(CountEvents(game->Log(), "selected"), 1);  // the ignored click selected nothing
+}
+
+bool AllBlack(const practice::Canvas& screen) {
+  for (const std::uint32_t pixel : screen.pixels) {
+    if (pixel != practice::kDarkColour) return false;
+  }
+  return true;
+}
+
+// The dark after the first pair: the window is black to its last pixel on the screen, takes
+// no click, and then shows the game again.
+TEST(PracticeGameE2e, AfterItsPairsTheWindowGoesBlackIgnoresClicksAndComesBack) {
+  constexpr int kDarkMs = 4000;
+  std::string error;
+  auto game = PracticeGame::Launch({"--layout=clearable", "--start=play", "--seed=3",
+                                    "--dark-after-pairs=1", "--dark-ms=" + std::to_string(kDarkMs)},
+                                   &error);
+  ASSERT_TRUE(game) << error;
+  const auto pairs = FirstTwoPairs(*game);
+  ASSERT_TRUE(pairs);
+  game->Click(practice::ClickPoint(pairs->pair.first));
+  game->Click(practice::ClickPoint(pairs->pair.second));
+  const auto dark = game->WaitForEvent("dark", kTimeoutMs);
+  ASSERT_TRUE(dark);
+  EXPECT_EQ(dark->Number("pairs"), 1);
+  EXPECT_EQ(dark->Number("dark_ms"), kDarkMs);
+  EXPECT_TRUE(game->WaitForScreen(AllBlack, kTimeoutMs));
+
+  game->Click(practice::ClickPoint(pairs->next.first));
+  const auto ignored = WaitForReason(*game, "ignored", "dark");
+  ASSERT_TRUE(ignored);
+
+  const auto light = game->WaitForEvent("light", kTimeoutMs);
+  ASSERT_TRUE(light);
+  EXPECT_GE(light->t - dark->t, kDarkMs);
+  EXPECT_GT(light->t, ignored->t);
+  EXPECT_EQ(light->Number("tiles"), 206);
+  EXPECT_TRUE(game->WaitForScreen(ShowsPlaying, kTimeoutMs));
+  EXPECT_TRUE(PlaceLooksEmpty(game->ScreenPixels(), pairs->pair.first));
+  game->Click(practice::ClickPoint(pairs->next.first));
+  EXPECT_TRUE(game->WaitUntil([](const auto& log) { return CountEvents(log, "selected") == 2; },
+                              kTimeoutMs));
+}
+
+// A deaf game: the start button and the close button alike take no click.
+TEST(PracticeGameE2e, ADeafGameIgnoresEveryClick) {
+  std::string error;
+  auto game = PracticeGame::Launch({"--deaf"}, &error);
+  ASSERT_TRUE(game) << error;
+  const auto start = game->WaitForEvent("start", kTimeoutMs);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->Number("deaf"), 1);
+  ASSERT_TRUE(game->WaitForScreen(ShowsReady, kTimeoutMs));
+
+  game->Click(practice::kStartPoint);
+  const Point close{practice::kCloseButton.x + 14, practice::kCloseButton.y + 14};
+  game->Click(close);
+  ASSERT_TRUE(game->WaitUntil(
+      [](const std::vector<LogRecord>& log) {
+        int deaf = 0;
+        for (const LogRecord& r : log) deaf += r.event == "ignored" && r.Text("reason") == "deaf";
+        return deaf == 2;
+      },
+      kTimeoutMs));
+  const auto log = game->Log();
+  EXPECT_EQ(CountEvents(log, "deal"), 0);
+  EXPECT_TRUE(ShowsReady(game->ScreenPixels()));
+  EXPECT_TRUE(::IsWindow(reinterpret_cast<HWND>(game->Window())));
 }
 
 }  // namespace

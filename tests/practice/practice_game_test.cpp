@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -280,8 +281,8 @@ TEST(PracticeGame, TheWinComesAfterTheLastPairsLink) {
   Game game = SlowGame(DrawBoard({"A.A", "B..B"}), 300);
   ClickPlace(game, {1, 2}, 0);
   ClickPlace(game, {4, 2}, 0);
-  ASSERT_EQ(Types(FinishLink(game)), std::vector<T>{T::kRemoved});
-  EXPECT_TRUE(FinishLink(game).empty());
+  ASSERT_EQ(Types(FinishLink(game, 0)), std::vector<T>{T::kRemoved});
+  EXPECT_TRUE(FinishLink(game, 0).empty());
 
   ClickPlace(game, {1, 1}, 100);
   ASSERT_EQ(Types(ClickPlace(game, {3, 1}, 100)), std::vector<T>{T::kPair});
@@ -334,6 +335,167 @@ TEST(PracticeGame, ALostClickChangesNothingAndControlsAreNeverLost) {
   EXPECT_EQ(Types(Click(game, kReshufflePoint)), std::vector<T>{T::kReshuffleAsked});
   EXPECT_EQ(Types(Click(game, kConfirmPoint)), std::vector<T>{T::kReshuffle});
   EXPECT_NE(game.board, before);
+}
+
+// --- a silent game: what it does with each click, and when ------------------------------
+
+// One step of a script: a click at `at` (or, without one, the game's own timer) at `t`, and
+// the events it must give.
+struct Step {
+  std::int64_t t;
+  std::optional<Point> at;
+  std::vector<T> expected;
+  const char* reason = "";  // of the first event, when it is kIgnored
+};
+
+struct SilenceCase {
+  const char* name;
+  GameSettings settings;
+  Board board;
+  std::vector<Step> steps;
+  bool inPlay = true;
+};
+
+GameSettings Settings(void (*change)(GameSettings&)) {
+  GameSettings s;
+  change(s);
+  return s;
+}
+
+Point At(Place p) { return ClickPoint(p); }
+
+TEST(PracticeGame, SilentGamesAnswerEachClickAsTheirScriptSays) {
+  const Board twoPairs = DrawBoard({"A.A", "B.B"});
+  const Point offBoard{700, 400};
+  const SilenceCase cases[] = {
+      {"listed clicks are lost by their number among the board clicks",
+       Settings([](GameSettings& s) {
+         s.lostClicks = {2, 4};
+       }),
+       twoPairs,
+       {{0, At({1, 1}), {T::kSelected}},
+        {0, At({3, 1}), {T::kLost}},  // the first stays selected
+        {0, offBoard, {T::kNoTile}},  // not on the board: not counted
+        {0, At({3, 1}), {T::kPair}},
+        {0, {{43, 197}}, {T::kLost}},  // a gap on the board counts
+        {0, At({1, 2}), {T::kSelected}}}},
+      {"a silent finish keeps the pair, ignores clicks, then removes it",
+       Settings([](GameSettings& s) { s.silentFinishMs = 150; }),
+       twoPairs,
+       {{1000, At({1, 1}), {T::kSelected}},
+        {1000, At({3, 1}), {T::kPair}},
+        {1100, At({1, 2}), {T::kIgnored}, "silent"},
+        {1149, kReshufflePoint, {T::kIgnored}, "silent"},
+        {1149, std::nullopt, {}},
+        {1150, std::nullopt, {T::kRemoved}},
+        {1150, At({1, 2}), {T::kSelected}}}},
+      {"the dark comes with the pair it waits for and ignores every click",
+       Settings([](GameSettings& s) {
+         s.darkAfterPairs = 1;
+         s.darkMs = 3000;
+       }),
+       twoPairs,
+       {{0, At({1, 1}), {T::kSelected}},
+        {100, At({3, 1}), {T::kPair, T::kDark}},
+        {200, At({1, 2}), {T::kIgnored}, "dark"},
+        {200, kReshufflePoint, {T::kIgnored}, "dark"},
+        {3099, std::nullopt, {}},
+        {3100, std::nullopt, {T::kLight}},
+        {3100, At({1, 2}), {T::kSelected}},
+        {3100, At({3, 2}), {T::kPair, T::kWon, T::kScreen}}}},
+      {"after a silent finish the dark starts when the pair goes",
+       Settings([](GameSettings& s) {
+         s.silentFinishMs = 150;
+         s.darkAfterPairs = 1;
+         s.darkMs = 500;
+       }),
+       twoPairs,
+       {{0, At({1, 1}), {T::kSelected}},
+        {0, At({3, 1}), {T::kPair}},
+        {180, At({1, 2}), {T::kRemoved, T::kDark, T::kIgnored}},  // the timer came late
+        {679, At({1, 2}), {T::kIgnored}, "dark"},
+        {680, At({1, 2}), {T::kLight, T::kSelected}}}},
+      {"a pair drawn while clicks go on brings the dark at once",
+       Settings([](GameSettings& s) {
+         s.linkMs = 150;
+         s.linkTakesClicks = true;
+         s.darkAfterPairs = 1;
+         s.darkMs = 500;
+       }),
+       twoPairs,
+       {{0, At({1, 1}), {T::kSelected}},
+        {0, At({3, 1}), {T::kPair, T::kDark}},
+        {150, std::nullopt, {T::kRemoved}},
+        {499, At({1, 2}), {T::kIgnored}, "dark"},
+        {500, std::nullopt, {T::kLight}}}},
+      {"no dark once the board is empty",
+       Settings([](GameSettings& s) {
+         s.darkAfterPairs = 1;
+         s.darkMs = 3000;
+       }),
+       DrawBoard({"A.A"}),
+       {{0, At({1, 1}), {T::kSelected}}, {0, At({3, 1}), {T::kPair, T::kWon, T::kScreen}}}},
+      {"a deaf game ignores clicks on tiles and controls alike",
+       Settings([](GameSettings& s) { s.deaf = true; }),
+       twoPairs,
+       {{0, At({1, 1}), {T::kIgnored}, "deaf"},
+        {0, At({3, 1}), {T::kIgnored}, "deaf"},
+        {0, kReshufflePoint, {T::kIgnored}, "deaf"}}},
+      {"a deaf game's ready screen ignores its start button",
+       Settings([](GameSettings& s) { s.deaf = true; }),
+       twoPairs,
+       {{0, kStartPoint, {T::kIgnored}, "deaf"}},
+       false},
+  };
+  for (const SilenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game(c.settings);
+    if (c.inPlay) {
+      game.screen = Screen::kPlaying;
+      game.board = c.board;
+    }
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE(i);
+      const Events events = step.at ? Click(game, *step.at, step.t) : Advance(game, step.t);
+      ASSERT_EQ(Types(events), step.expected);
+      if (!events.empty() && events[0].type == T::kIgnored) {
+        EXPECT_EQ(events[0].reason, step.reason);
+      }
+    }
+  }
+  Game deaf(Settings([](GameSettings& s) { s.deaf = true; }));
+  EXPECT_EQ(Types(StartPlay(deaf)), (std::vector<T>{T::kDeal, T::kScreen}));  // no click needed
+}
+
+TEST(PracticeGame, ALostClickCarriesItsNumberAndTheDarkItsPairsAndTime) {
+  Game game(
+      Settings([](GameSettings& s) { s.lostClicks = {3}, s.darkAfterPairs = 1, s.darkMs = 800; }));
+  game.screen = Screen::kPlaying;
+  game.board = DrawBoard({"A.A", "B.B"});
+  ClickPlace(game, {1, 1}, 0);
+  ClickPlace(game, {1, 1}, 0);  // deselected: a click all the same
+  Events events = ClickPlace(game, {1, 1}, 0);
+  ASSERT_EQ(Types(events), std::vector<T>{T::kLost});
+  EXPECT_EQ(events[0].click, 3);
+  ClickPlace(game, {1, 1}, 0);
+  events = ClickPlace(game, {3, 1}, 40);
+  ASSERT_EQ(Types(events), (std::vector<T>{T::kPair, T::kDark}));
+  EXPECT_EQ(events[1].pairs, 1);
+  EXPECT_EQ(events[1].darkMs, 800);
+  EXPECT_EQ(NextTimedChangeMs(game), 840);
+  events = Advance(game, 840);
+  ASSERT_EQ(Types(events), std::vector<T>{T::kLight});
+  EXPECT_EQ(events[0].tiles, 2);
+  EXPECT_FALSE(NextTimedChangeMs(game));
+
+  // Once a deal: the next deal may go dark again, after its own pairs.
+  StartPlay(game);
+  EXPECT_EQ(game.pairsRemoved, 0);
+  const auto pair = PlayerOrderPair(game.board);
+  ASSERT_TRUE(pair);
+  ClickPlace(game, pair->first, 1000);
+  EXPECT_EQ(Types(ClickPlace(game, pair->second, 1000)), (std::vector<T>{T::kPair, T::kDark}));
 }
 
 TEST(PracticeGame, SlownessLeavesDealsAndReshufflesAsTheyWere) {
@@ -414,6 +576,16 @@ TEST(PracticeGame, ASlowGamesEventsAreLogged) {
   GameEvent linking = ignored;
   linking.reason = "linking";
   const GameEvent lost = EventOf(T::kLost, {43, 197});
+  GameEvent numbered = lost;
+  numbered.click = 208;
+  GameEvent silent = EventOf(T::kPair, {91, 231}, {1, 1}, {3, 2});
+  silent.kind = 4;
+  silent.silentMs = 150;
+  GameEvent dark = EventOf(T::kDark, {});
+  dark.pairs = 40;
+  dark.darkMs = 3000;
+  GameEvent light = EventOf(T::kLight, {});
+  light.tiles = 128;
   const struct {
     GameEvent event;
     const char* line;
@@ -424,6 +596,11 @@ TEST(PracticeGame, ASlowGamesEventsAreLogged) {
       {ignored, R"({"t":7,"event":"ignored","at":[5,6]})"},
       {linking, R"({"t":7,"event":"ignored","at":[5,6],"reason":"linking"})"},
       {lost, R"({"t":7,"event":"lost","at":[43,197]})"},
+      {numbered, R"({"t":7,"event":"lost","at":[43,197],"click":208})"},
+      {silent, R"({"t":7,"event":"pair","first":[1,1],"second":[3,2],"kind":4,"at":[91,231],)"
+               R"("silent_ms":150})"},
+      {dark, R"({"t":7,"event":"dark","pairs":40,"dark_ms":3000})"},
+      {light, R"({"t":7,"event":"light","tiles":128})"},
   };
   for (const auto& c : cases) {
     const std::string line = FormatEvent(c.event, 7);
@@ -504,6 +681,48 @@ TEST(PracticeGame, CommandLine) {
     error.clear();
     EXPECT_FALSE(parse({bad})) << bad;
     EXPECT_NE(error.find(bad), std::string::npos) << bad;
+  }
+}
+
+TEST(PracticeGame, SilenceOptions) {
+  std::string error;
+  auto parse = [&](std::vector<std::string> args) { return ParseOptions(args, &error); };
+  const auto all = parse({"--lose-click=208,3", "--silent-finish-ms=150", "--dark-after-pairs=40",
+                          "--dark-ms=3000", "--deaf", "--selection-on-face"});
+  ASSERT_TRUE(all) << error;
+  EXPECT_EQ(all->lostClicks, (std::vector<int>{208, 3}));
+  EXPECT_EQ(all->silentFinishMs, 150);
+  EXPECT_EQ(all->darkAfterPairs, 40);
+  EXPECT_EQ(all->darkMs, 3000);
+  EXPECT_TRUE(all->deaf);
+  EXPECT_TRUE(all->selectionOnFace);
+  EXPECT_EQ(FormatStart(*all, {0, 0}, 1, 0),
+            R"({"t":0,"event":"start","layout":"full","seed":1,"outside":false,"screen":"ready",)"
+            R"("at":[0,0],"pid":1,"lose_click":[208,3],"silent_finish_ms":150,)"
+            R"("dark_after_pairs":40,"dark_ms":3000,"deaf":true,"selection_on_face":true})");
+  const auto none = parse({});
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->lostClicks.empty());
+  EXPECT_EQ(none->silentFinishMs, 0);
+  EXPECT_EQ(none->darkMs, 0);
+  EXPECT_FALSE(none->deaf);
+  EXPECT_FALSE(none->selectionOnFace);
+
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--lose-click="},
+                                             {"--lose-click=0"},
+                                             {"--lose-click=3,"},
+                                             {"--lose-click=,3"},
+                                             {"--lose-click=3;4"},
+                                             {"--silent-finish-ms=-1"},
+                                             {"--deaf=1"},
+                                             {"--selection-on-face=yes"},
+                                             {"--dark-ms=3000"},
+                                             {"--dark-after-pairs=40"},
+                                             {"--silent-finish-ms=150", "--link-ms=150"}}) {
+    error.clear();
+    EXPECT_FALSE(parse(bad)) << bad[0];
+    EXPECT_FALSE(error.empty()) << bad[0];
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -218,6 +219,73 @@ TEST(PracticeScreens, ALinkedPairShowsItsLineUntilItGoes) {
       ASSERT_NE(gone.pixels[n], kLinkColour) << n;
     }
   }
+}
+
+// A game whose selection shows over the whole tile: the selected tile's sample is of no kind
+// on the board, while the rest of the picture is as with the rim alone.
+TEST(PracticeScreens, ASelectionOnTheFaceChangesTheSampleToOneOfNoKind) {
+  Game game({Layout::kFull, 3, {}});
+  game.settings.selectionOnFace = true;
+  StartPlay(game);
+  const Place p{7, 5};
+  const Canvas plain = Render(game);
+  game.selected = p;
+  const Canvas selected = Render(game);
+  const std::vector<std::uint8_t> sample = SampleBmp(selected, p);
+  for (int i = 0; i < kPlaces; ++i) {
+    EXPECT_NE(SampleBmp(plain, PlaceAt(i)), sample) << i;
+  }
+  game.settings.selectionOnFace = false;
+  const Canvas onRim = Render(game);
+  const Rect s = SampleRect(p);
+  for (std::size_t n = 0; n < plain.pixels.size(); ++n) {
+    const Point at{static_cast<int>(n % kWindowWidth), static_cast<int>(n / kWindowWidth)};
+    if (!s.Contains(at)) {
+      ASSERT_EQ(selected.pixels[n], onRim.pixels[n]) << at.x << "," << at.y;
+    }
+  }
+}
+
+// A silent finish shows nothing of the pair until it goes: the picture after its second click
+// is the picture before its first, selection gone.
+TEST(PracticeScreens, ASilentFinishLooksAsIfNothingWasClicked) {
+  Game game({Layout::kFull, 3, {}});
+  game.settings.silentFinishMs = 150;
+  StartPlay(game);
+  const auto pair = PlayerOrderPair(game.board);
+  ASSERT_TRUE(pair);
+  const Canvas before = Render(game);
+  Click(game, ClickPoint(pair->first), 0);
+  EXPECT_NE(Render(game).pixels, before.pixels);  // the first click still shows
+  Click(game, ClickPoint(pair->second), 0);
+  EXPECT_EQ(Render(game).pixels, before.pixels);
+  Advance(game, 150);
+  const Canvas gone = Render(game);
+  EXPECT_EQ(gone.At(ClickPoint(pair->first).x, ClickPoint(pair->first).y), kEmptyColour);
+  EXPECT_EQ(gone.At(ClickPoint(pair->second).x, ClickPoint(pair->second).y), kEmptyColour);
+}
+
+// While dark the window is black to its last pixel, with no text and no probe image; then the
+// game shows as before.
+TEST(PracticeScreens, TheDarkIsPlainBlackThenTheGameShowsAgain) {
+  Game game({Layout::kFull, 3, {}});
+  game.settings.darkAfterPairs = 1;
+  game.settings.darkMs = 1000;
+  StartPlay(game);
+  const auto pair = PlayerOrderPair(game.board);
+  ASSERT_TRUE(pair);
+  Click(game, ClickPoint(pair->first), 0);
+  Click(game, ClickPoint(pair->second), 0);
+  ASSERT_TRUE(game.darkEndsMs);
+  const Canvas dark = Render(game);
+  EXPECT_EQ(std::count(dark.pixels.begin(), dark.pixels.end(), kDarkColour),
+            static_cast<std::ptrdiff_t>(dark.pixels.size()));
+  EXPECT_TRUE(ScreenLabels(game).empty());
+  EXPECT_TRUE(ScreenStamps(game).empty());
+  Advance(game, 1000);
+  const Canvas light = Render(game);
+  EXPECT_TRUE(Shows(light, kPlayingProbe1) && Shows(light, kPlayingProbe2));
+  EXPECT_FALSE(ScreenLabels(game).empty());
 }
 
 TEST(PracticeScreens, ATileAcrossTheCanvasEdgeShowsJustItsPartInside) {
