@@ -117,7 +117,7 @@ class AutoPlayer {
       // of screen within kWatchPauseMs plus one probe.
       if (!Wait(kWatchPauseMs)) return false;
     } while (probes_.InProgressScreen(game_.Window(), game_.BackgroundMode()) ||
-             probes_.ShowsNothing(game_.Window()));
+             (controls_.Text(Control::按钮4) == kModeOn && probes_.ShowsNothing(game_.Window())));
 
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen

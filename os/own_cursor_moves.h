@@ -38,6 +38,18 @@ class OwnCursorMoves {
     return last.used && tickMs - last.tickMs <= withinMs;
   }
 
+  // Whether the point is one of those recorded within `withinMs` before the last recording,
+  // however long ago that was.
+  bool AmongTheLast(ScreenPoint point, std::uint32_t withinMs) const {
+    std::lock_guard lock(mutex_);
+    const Move& last = moves_[(next_ + kKept - 1) % kKept];
+    for (const Move& m : moves_)
+      if (m.used && std::abs(m.point.x - point.x) <= kNearPx &&
+          std::abs(m.point.y - point.y) <= kNearPx && last.tickMs - m.tickMs <= withinMs)
+        return true;
+    return false;
+  }
+
   // Whether a move onto this point at this tick count is one of the recorded warps. The tick
   // count wraps after 49 days: the difference is taken modulo 2^32.
   bool IsOwn(ScreenPoint point, std::uint32_t tickMs) const {

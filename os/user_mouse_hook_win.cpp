@@ -86,6 +86,12 @@ void UserMouseHook::PollCursor() {
   MSLLHOOKSTRUCT event{};
   if (!::GetCursorPos(&event.pt)) return;
   if (event.pt.x == last_.x && event.pt.y == last_.y) return;
+  // Wine may hand back one of the program's own last points long after it stopped moving the
+  // cursor (a run that waits for the game's picture): still its own.
+  if (ownMoves_.AmongTheLast(ScreenPoint{event.pt.x, event.pt.y}, OwnCursorMoves::kWithinMs)) {
+    last_ = event.pt;
+    return;
+  }
   // A changed position is judged as a move the hook would have seen.
   Seen(WM_MOUSEMOVE, event);
 }

@@ -46,6 +46,12 @@ void Confirmation::PictureWasGone() {
   }
 }
 
+bool Confirmation::AwaitingProof() const {
+  if (proven_) return false;
+  return std::any_of(flights_.begin(), flights_.end(),
+                     [](const Flight& f) { return f.clickedWhileBusy; });
+}
+
 std::vector<TilePair> Confirmation::Unanswered() const {
   std::vector<TilePair> pairs;
   for (const Flight& f : flights_) pairs.push_back(f.pair);
@@ -237,7 +243,7 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     return Verdict::kHold;
   }
   if (settling_) return Settle(look, nowMs);
-  if (!ClicksAhead() || cautious_) return Verdict::kHold;
+  if (!ClicksAhead() || cautious_ || AwaitingProof()) return Verdict::kHold;
   return flights_.size() < PairsInFlightAllowed() ? Verdict::kMayClick : Verdict::kHold;
 }
 
@@ -288,7 +294,10 @@ bool Confirmation::MayClick(BoardGrid& model, const TilePair& next, std::int64_t
   const bool overdue =
       !flights_.empty() && (usual < 0 || nowMs - flights_.front().clickedAtMs > usual);
   // Until the game has taken a pair clicked ahead, a few only: it may ignore them all.
-  if (!proven_ && flights_.size() + (halfClicked ? 1 : 0) >= kUnprovenPairsInFlight) return false;
+  if (!proven_ &&
+      (AwaitingProof() || flights_.size() + (halfClicked ? 1 : 0) >= kUnprovenPairsInFlight)) {
+    return false;
+  }
   if (!lostOne_ && !overdue) return true;
   // The unanswered pairs put back as walls for the test, then taken out again.
   std::vector<TilePair> unanswered;

@@ -63,9 +63,9 @@ using PairLooker = std::function<PairLook(const TilePair&)>;
 
 // What the run believes about the way the game answers a pair, learnt within the program run.
 enum class GameAnswers {
-  kUnknown,        // not seen yet: one pair unanswered at a time
-  kWithoutLinks,   // a taken pair goes at once: the run clicks ahead
-  kTakesClicks,    // it draws links and takes clicks meanwhile: the run clicks ahead
+  kUnknown,       // not seen yet: one pair unanswered at a time
+  kWithoutLinks,  // a taken pair goes at once: the run clicks ahead
+  kTakesClicks,   // it draws links and takes clicks meanwhile: the run clicks ahead
   // It ignores clicks while it finishes a pair, drawing a link or showing nothing meanwhile:
   // each pair waits for the empty place of the one before.
   kIgnoresClicks,
@@ -178,6 +178,9 @@ class Confirmation {
   // The outstayed pairs of the settling run: a lost click to make up for, the run's first pairs
   // all unanswered, or a read of the board.
   Verdict Settle(const PairLooker& look, std::int64_t nowMs);
+  // A pair clicked ahead is unanswered on a game not yet seen to take such pairs: no other
+  // goes ahead of it until it answers or is found ignored.
+  bool AwaitingProof() const;
   std::size_t PairsInFlightAllowed() const {
     return proven_ ? kMaxPairsInFlight : kUnprovenPairsInFlight;
   }

@@ -117,7 +117,7 @@ TEST_F(AutoPlayTest, AGameInProgressStartsARunAndClearsTheCounterWhenTheRunHasSt
   game.SetNoPairCount(5);
   std::int32_t counterWhenWatched = -1;
   At(60, [this, &counterWhenWatched] { counterWhenWatched = game.NoPairCount(); });
-  At(100, [this] { Screen().Fill(0, 0, 800, 600, 0); });  // the game ends
+  At(100, [this] { Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour); });  // the game ends
   SwitchOffAtMs(350);
 
   Run();
@@ -135,7 +135,7 @@ TEST_F(AutoPlayTest, ACounterOfOneIsLeftAloneAndTheRectangleIsRefreshed) {
     game.AddNoPair();
   });
   At(150, [this] { os.Window(gameWindow).rect = {10, 20, 810, 620}; });
-  At(450, [this] { Screen().Fill(0, 0, 800, 600, 0); });
+  At(450, [this] { Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour); });
   SwitchOffAtMs(450);
 
   Run();
@@ -153,7 +153,7 @@ TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleAtOnce) {
     game.AddNoPair();
     game.AddNoPair();
   });
-  At(2000, [this] { Screen().Fill(0, 0, 800, 600, 0); });
+  At(2000, [this] { Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour); });
   SwitchOffAtMs(2000);
 
   Run();
@@ -184,7 +184,8 @@ TEST_F(AutoPlayTest, AReshuffleIsNotAskedForOnceTheGameHasLeftPlay) {
   controls.SetObserver([this](Control c, Change) {
     if (c != Control::窗口) return;
     captions.emplace_back(clock.NowMs(), controls.StatusCaption());
-    if (controls.StatusCaption() == "等待重组") Screen().Fill(0, 0, 800, 600, 0);  // won
+    if (controls.StatusCaption() == "等待重组")
+      Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);  // won
   });
   SwitchOffAtMs(600);
 
@@ -207,7 +208,7 @@ TEST_F(AutoPlayTest, EachGameStartsItsOwnRun) {
   At(600, [this] { fake::PaintPlayingScreen(Screen()); });  // the start click dealt a board
   std::int32_t periodInSecondGame = -1;
   At(1000, [&] { periodInSecondGame = controls.Period(Control::时钟1); });
-  At(1200, [this] { Screen().Fill(0, 0, 800, 600, 0); });
+  At(1200, [this] { Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour); });
   SwitchOffAtMs(1200);
 
   Run();
@@ -223,7 +224,7 @@ TEST_F(AutoPlayTest, TheEndOfAGameWithStopWhenClearedEndsTheMode) {
   controls.SetChecked(Control::选择框1, true);
   controls.SetEnabled(Control::编辑框2, false);
   controls.SetEnabled(Control::按钮1, false);
-  At(300, [this] { Screen().Fill(0, 0, 800, 600, 0); });
+  At(300, [this] { Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour); });
 
   Run();
 
@@ -253,7 +254,8 @@ TEST_F(AutoPlayTest, AGameThatShowsNothingIsWaitedForWithTheRunLeftGoing) {
   Screen().Fill(0, 0, Screen().width, Screen().height, 0);
   controls.SetPeriod(Control::时钟1, 1000);
   At(450, [this] { fake::PaintPlayingScreen(Screen()); });
-  SwitchOffAtMs(700);
+  At(900, [this] { Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour); });  // won
+  SwitchOffAtMs(1000);
 
   Run();
 
@@ -342,7 +344,7 @@ TEST_F(AutoPlayTest, WhileTheUserHasTheMouseTheModeTouchesNothing) {
       ownF4.tookOver = false;
     });
     At(start + 1300, [this] {
-      Screen().Fill(0, 0, 800, 600, 0);
+      Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);
       controls.SetText(Control::按钮4, "开始");
     });
     controls.SetText(Control::按钮4, "停止");
@@ -373,7 +375,7 @@ TEST_F(AutoPlayTest, AUserWhoTakesTheMouseDuringAReshuffleGetsNoMoreOfIt) {
     });
     At(start + takenAt, [this] { ownF4.tookOver = true; });
     At(start + 6000, [this] {
-      Screen().Fill(0, 0, 800, 600, 0);
+      Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);
       controls.SetText(Control::按钮4, "开始");
     });
     controls.SetText(Control::按钮4, "停止");

@@ -111,7 +111,7 @@ struct ReshuffleGame : WatcherFixture {
       game.SetNoPairCount(2);
     });
     clock.ScheduleAt(endMs * 1000, [this] {
-      Screen().Fill(0, 0, 800, 600, 0);
+      Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);
       controls.SetText(Control::按钮4, "开始");
     });
     AutoPlayLoop(os, game, controls, ownF4);

@@ -57,6 +57,10 @@ struct FakeOwnF4 : OwnF4 {
   std::atomic<bool> tookOver{false};
 };
 
+// A screen of neither kind that still shows the game (its won screen, say): not black, which
+// is no picture of the game at all (a locked screen).
+inline constexpr std::uint32_t kOutOfPlayColour = 0x00403020;
+
 struct WatcherFixture {
   FakeClock clock;
   FakeOs os{clock};
@@ -71,7 +75,7 @@ struct WatcherFixture {
     w.title = "QQ游戏 - 连连看角色版";
     w.rect = {300, 200, 1100, 800};
     w.clientOrigin = {303, 226};
-    w.picture = Picture(800, 600, 0x00403020);
+    w.picture = Picture(800, 600, kOutOfPlayColour);
     w.processId = 1234;
     gameWindow = os.AddWindow(w);
     os.processes = std::vector<ProcessEntry>{{4, "System"}, {1234, "kyodaiRPG.exe"}};

@@ -30,6 +30,20 @@ TEST(OwnCursorMoves, AMoveOntoAPointSetWithinASecondIsOwn) {
   EXPECT_FALSE(OwnCursorMoves().IsOwn({0, 0}, 0));  // nothing recorded: not even the origin
 }
 
+// A position handed back long after the program stopped moving the cursor is its own when it is
+// one of the points of its last second of moves.
+TEST(OwnCursorMoves, ThePointsOfTheLastSecondOfMovesStayKnownHoweverLongAgo) {
+  OwnCursorMoves moves;
+  moves.Record({10, 10}, 1000);
+  moves.Record({20, 20}, 4500);
+  moves.Record({30, 30}, 5000);
+  EXPECT_TRUE(moves.AmongTheLast({20, 20}, 1000));
+  EXPECT_TRUE(moves.AmongTheLast({31, 29}, 1000));
+  EXPECT_FALSE(moves.AmongTheLast({10, 10}, 1000));  // long before the last
+  EXPECT_FALSE(moves.AmongTheLast({40, 40}, 1000));
+  EXPECT_FALSE(OwnCursorMoves().AmongTheLast({0, 0}, 1000));
+}
+
 TEST(OwnCursorMoves, KeepsTheLastFewAndSurvivesTheTickCountWrapping) {
   OwnCursorMoves moves;
   constexpr int kKept = static_cast<int>(OwnCursorMoves::kKept);

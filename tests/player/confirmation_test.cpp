@@ -266,10 +266,11 @@ TEST(Confirmation, SilenceWhileAPairFinishesIsLearntAsAGameThatIgnoresClicks) {
   BoardGrid model;
   EXPECT_TRUE(conf.MayClick(model, RowPair(3), 170));
   conf.Clicked(RowPair(3), 170);  // ahead of pair 2's answer: ignored by the game
-  EXPECT_FALSE(conf.MayClick(model, RowPair(4), 175));  // two unanswered: no more
+  EXPECT_FALSE(conf.MayClick(model, RowPair(4), 175));  // none ahead of pair 3 until it answers
   EXPECT_EQ(conf.Look(look, 200), Verdict::kHold);
   screen.Show(RowPair(2), kGone);
   EXPECT_EQ(conf.Look(look, 310), Verdict::kHold);  // pair 3 may still come
+  EXPECT_FALSE(conf.MayClick(model, RowPair(4), 310));
   // Not outstayed by the grace (2 x 150 ms from its clicks): judged by the silence instead.
   EXPECT_EQ(conf.Look(look, 470), Verdict::kHold);
   EXPECT_EQ(conf.Look(look, 310 + 226), Verdict::kClickAgain);
@@ -345,8 +346,8 @@ TEST(Confirmation, OutstayedPairsAreCompletedReadAgainOrShowTheGameTakesNoInput)
     EXPECT_EQ(conf.Completion(), c.shown.first == kSel ? RowPair(1).second : RowPair(1).first);
     // Completed once: answered, the run goes on; unanswered, it is read again after the grace.
     EXPECT_EQ(conf.Look(look, now + 2), Verdict::kHold);
-    EXPECT_EQ(conf.Look(look, now + 3 + conf.GraceMs()), Verdict::kHold);
-    EXPECT_EQ(conf.Look(look, now + 4 + conf.GraceMs()), Verdict::kReadAgain);
+    EXPECT_EQ(conf.Look(look, now + 1 + conf.GraceMs()), Verdict::kHold);
+    EXPECT_EQ(conf.Look(look, now + 2 + conf.GraceMs()), Verdict::kReadAgain);
   }
 }
 
