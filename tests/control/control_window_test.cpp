@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "control/control_placement.h"
-#include "player/clearing_run.h"
 #include "game/game_profile.h"
+#include "player/clearing_run.h"
 #include "practice/layouts.h"
 #include "solver/link_tests.h"
 #include "state/shared_state.h"
@@ -228,7 +228,7 @@ struct Desk {
   std::int64_t darkMs = 0;
   std::optional<Picture> beforeDark;  // the game's own picture while the screen is dark
   bool deaf = false;
-  int darkClicks = 0;  // clicks made into the dark
+  int darkClicks = 0;                   // clicks made into the dark
   int ignoredClicks = 0;                // while a link blocked clicks, or silently finishing
   int noTileClicks = 0;                 // on a place without a tile (one emptied)
   int refusedPairs = 0;                 // a tile clicked while one of another kind was selected
