@@ -9,6 +9,7 @@
 #include "player/clearing_tick.h"
 #include "player/click_block_captions.h"
 #include "player/pace_controls.h"
+#include "player/run_records.h"
 
 namespace lanxi {
 
@@ -17,9 +18,15 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
   return static_cast<std::int32_t>((state >> 16) & 0x7FFF);
 }
 
-void ClearingRun::ReadBoard() {
+void ClearingRun::Note(FlightKind kind, const char* word, const char* cause) {
+  RecordRun(state_.game.recorder, os_.NowMicros(), kind, word, cause);
+}
+
+void ClearingRun::ReadBoard(const char* why) {
   ++state_.game.counts.boardReads;
   if (pictures_.Read()) confirmation_.ForgetPostedAnswers();
+  RecordBoardRead(state_.game.recorder, os_.NowMicros(), why, state_.captureBitmap, state_.grid,
+                  true);
   confirmation_.Forget();  // their cells have new samples now
   halfPair_.reset();
   boardFresh_ = true;
@@ -119,7 +126,7 @@ void ClearingRun::Toggle(bool isHotkey) {
   ++state_.game.counts.f4Reads;
   // No half pair is left behind: the game would pair its selected tile with the next click.
   FinishHalfPair(/*forRead=*/true);
-  ReadBoard();
+  ReadBoard("F4");
   if (!isHotkey) return;
   if (state_.controls.Period(Control::时钟1) != 0) {
     Stop();
@@ -134,8 +141,10 @@ void ClearingRun::Start() {
   ControlModel& controls = state_.controls;
   if (const ClickBlock block = CheckGameForClicks(os_, state_.game); block != ClickBlock::kNone) {
     controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
+    Note(FlightKind::kRun, "not started", ClickBlockName(block));
     return;
   }
+  Note(FlightKind::kRun, "start", "F4");
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
@@ -144,6 +153,7 @@ void ClearingRun::Start() {
 }
 
 void ClearingRun::Stop() {
+  Note(FlightKind::kRun, "stop", "F4");
   ControlModel& controls = state_.controls;
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionRunStopped));
@@ -153,14 +163,17 @@ void ClearingRun::Stop() {
 void ClearingRun::OnBlocked(ClickBlock block) {
   if (block == ClickBlock::kGameHidden) {
     // Nothing is clicked meanwhile; a window that is being closed is gone by a later tick.
-    if (!hiddenSinceMs_) hiddenSinceMs_ = NowMs();
+    if (!hiddenSinceMs_) {
+      Note(FlightKind::kPause, "hidden");
+      hiddenSinceMs_ = NowMs();
+    }
     if (NowMs() - *hiddenSinceMs_ < kHiddenSettleMs) return;
   }
   hiddenSinceMs_.reset();
   ++state_.game.counts.blockedClicks;
   if (block == ClickBlock::kGameMoved) {
     // The next tick goes on from the board at the window's new place.
-    ReadBoard();
+    ReadBoard("moved");
     FollowGameRect();
     return;
   }
@@ -168,6 +181,7 @@ void ClearingRun::OnBlocked(ClickBlock block) {
 }
 
 void ClearingRun::StopFor(ClickBlock block) {
+  Note(FlightKind::kRun, "stop", ClickBlockName(block));
   ControlModel& controls = state_.controls;
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
@@ -175,6 +189,7 @@ void ClearingRun::StopFor(ClickBlock block) {
 }
 
 void ClearingRun::StopForUser() {
+  Note(FlightKind::kHand, "took the mouse");
   ControlModel& controls = state_.controls;
   controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
   SetPaceControlsEnabled(controls, true);
@@ -186,7 +201,10 @@ void ClearingRun::StopForUser() {
 
 bool ClearingRun::MayGoOn() {
   const PairLooker look = [this](const TilePair& pair) { return pictures_.Look(pair); };
+  const GameAnswers known = confirmation_.Answers();
   const Verdict verdict = confirmation_.Look(look, NowMs());
+  if (confirmation_.Answers() != known)
+    Note(FlightKind::kLearnt, GameAnswersName(confirmation_.Answers()));
   // Taken by a game that had fallen behind, after the read that put them back in the model.
   for (const TilePair& pair : confirmation_.LateGone()) {
     state_.grid.At(pair.first).kind = 0;
@@ -216,7 +234,7 @@ bool ClearingRun::MayGoOn() {
       if (pictures_.Posts() && !confirmation_.PostedAnswered()) {
         if (!ReadAgainUnlessPostsIgnored()) return false;
       } else {
-        ReadBoard();
+        ReadBoard("outstayed");
         FollowGameRect();
       }
       return true;
@@ -254,7 +272,7 @@ ClickBlock ClearingRun::ClickNextPair() {
     // Past the plan with no pair left in the model: the board is read (and planned) afresh
     // before anything is reported.
     if (!boardFresh_ && !ModelEmpty() && !FindFirstPair(state_.grid).pair) {
-      ReadBoard();
+      ReadBoard("plan done");
       FollowGameRect();
       return ClickBlock::kNone;
     }
@@ -263,7 +281,7 @@ ClickBlock ClearingRun::ClickNextPair() {
     // The game took every pair, so an empty model is an empty board: reading it again would
     // read whatever the game shows once it has left play (its won screen).
     if (boardFresh_ || ModelEmpty()) return false;
-    ReadBoard();
+    ReadBoard("no pair");
     FollowGameRect();
     return true;
   };
@@ -284,11 +302,12 @@ bool ClearingRun::ReadAgainUnlessPostsIgnored() {
   std::vector<Bytes> before;
   before.reserve(state_.grid.cells.size());
   for (const BoardCell& cell : state_.grid.cells) before.push_back(cell.sample);
-  ReadBoard();
+  ReadBoard("posted unanswered");
   FollowGameRect();
   for (std::size_t i = 0; i < before.size(); ++i)
     if (before[i] != state_.grid.cells[i].sample) return true;
   // Nothing the game showed moved: it takes no posted clicks, and no other kind may be made.
+  Note(FlightKind::kRun, "stop", "posted ignored");
   ControlModel& controls = state_.controls;
   controls.SetPeriod(Control::时钟1, 0);
   SetPaceControlsEnabled(controls, true);

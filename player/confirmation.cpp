@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "player/run_records.h"
 #include "solver/link_tests.h"
 
 namespace lanxi {
@@ -80,6 +81,7 @@ bool Confirmation::DrawnGone(const PairLooker& look, std::int64_t nowMs) {
   while (!drawn_.empty()) {
     const PairLook l = look(drawn_.front().pair);
     if (!l.Gone() && !l.Unreadable()) break;
+    RecordPairAnswer(recorder, nowMs, drawn_.front().pair, "gone", l, drawn_.front().clickedAtMs);
     drawn_.pop_front();
   }
   // Whatever still shows so long after its clicks is not a link.
@@ -101,6 +103,7 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   // The pairs drawn first, so that a pair answered now learns whether one before still shows.
   DrawnGone(look, nowMs);
   // The pairs in flight, oldest first, until one shows no answer: the game answers in order.
+  PairLook oldestLook;  // of the first pair without an answer
   for (std::size_t i = 0; i < flights_.size();) {
     const Flight flight = flights_[i];
     const PairLook l = look(flight.pair);
@@ -111,12 +114,14 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     }
     if (flight.posted && l.Touched()) postedAnswered_ = true;
     if (!l.Taken()) {
+      if (i == 0) oldestLook = l;
       // Past an outstayed pair every pair is looked at: each must settle before the read.
       if (!settling_) break;
       ++i;
       continue;
     }
     Answered(flight, l, nowMs, !settling_);
+    RecordPairAnswer(recorder, nowMs, flight.pair, "taken", l, flight.clickedAtMs);
     if (!l.Gone()) drawn_.push_back(flight);
     flights_.erase(flights_.begin() + static_cast<std::ptrdiff_t>(i));
   }
@@ -128,6 +133,7 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   }
   const Flight& oldest = flights_.front();
   if (IgnoredWhileDrawn(oldest, look, nowMs)) {
+    RecordPairAnswer(recorder, nowMs, oldest.pair, "ignored", {}, oldest.clickedAtMs);
     answers_ = GameAnswers::kIgnoresClicks;  // for good: a lost click looks the same later
     ignored_ = oldest.pair;
     flights_.clear();
@@ -136,6 +142,7 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   }
   if (!settling_ && Outstayed(oldest, nowMs)) {
     settling_ = true;
+    RecordPairAnswer(recorder, nowMs, oldest.pair, "outstayed", oldestLook, oldest.clickedAtMs);
     // The rest are looked at from the next tick on; nothing more is clicked meanwhile.
     return Verdict::kHold;
   }

@@ -1,0 +1,84 @@
+#include "diagnosis/timeline.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "board/board_grid.h"
+#include "diagnosis/read_overlay.h"
+#include "record/flight_line.h"
+#include "solver/pair_finder.h"
+
+namespace lanxi {
+
+namespace {
+
+struct Line {
+  std::int64_t atUs = 0;
+  std::string text;  // the name and the fields
+};
+
+std::string CaptionLine(const CaptionEntry& c) {
+  std::string line = "caption\t" + (c.text.empty() ? std::string("(empty)") : c.text);
+  if (c.times > 1) {
+    line += "\t" + std::to_string(c.times) + " times, the last +" +
+            std::to_string((c.lastMicros - c.firstMicros) / 1000) + "ms";
+  }
+  return line;
+}
+
+// The read drawn over its kept picture as read.png draws the last one.
+Bitmap ReadPicture(const KeptRead& kept) {
+  Bitmap picture = KeptPicture(kept);
+  if (picture.Empty() || kept.kinds.size() != kCellCount) return picture;
+  PictureRead read;
+  BoardGrid grid;
+  for (int i = 0; i < kCellCount; ++i) {
+    read.kinds[static_cast<std::size_t>(i)] = kept.kinds[static_cast<std::size_t>(i)];
+    grid.cells[static_cast<std::size_t>(i)].kind = kept.kinds[static_cast<std::size_t>(i)];
+  }
+  read.next = FindFirstPair(grid).pair;
+  DrawOverlay(picture, ReadOverlay(read));
+  return picture;
+}
+
+}  // namespace
+
+Timeline MakeTimeline(const FlightSpan& span, const std::vector<CaptionEntry>& captions,
+                      const std::vector<KeptRead>& reads) {
+  std::vector<Line> lines;
+  lines.reserve(span.events.size() + captions.size());
+  for (const FlightEvent& e : span.events) lines.push_back({e.atUs, FlightLine(e)});
+  // Another thread's event may be written a little after a later one of this thread.
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.atUs < b.atUs; });
+  // The captions of the events' span: none without events (report.txt has them all).
+  const std::int64_t from = lines.empty() ? INT64_MAX : lines.front().atUs;
+  for (const CaptionEntry& c : captions) {
+    if (c.lastMicros < from) continue;
+    // A caption written again and again counts from its first writing, or from the span's.
+    lines.push_back({std::max(c.firstMicros, from), CaptionLine(c)});
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.atUs < b.atUs; });
+
+  Timeline t;
+  t.facts.dropped = span.dropped;
+  t.facts.lines = lines.size();
+  t.text = std::string(kTimelineHeader) + "\n";
+  if (!lines.empty()) {
+    t.facts.firstMicros = lines.front().atUs;
+    t.facts.lastMicros = lines.back().atUs;
+  }
+  for (const Line& l : lines) {
+    t.text += std::to_string((l.atUs - t.facts.firstMicros) / 1000) + "\t" + l.text + "\n";
+  }
+  for (const KeptRead& kept : reads) {
+    if (lines.empty() || kept.atUs < t.facts.firstMicros) continue;
+    t.reads.push_back(ReadPicture(kept));
+    t.facts.reads.push_back(std::string(kept.why) + " at " +
+                            std::to_string((kept.atUs - t.facts.firstMicros) / 1000) + " ms");
+  }
+  return t;
+}
+
+}  // namespace lanxi
