@@ -401,11 +401,12 @@ TEST(DiagnosisE2e, AfterARunOnAGameThatLosesClicksTheTimelineHasTheGamesClicksIn
     recorded.push_back(
         {std::stoi(f[3]) - at.left, std::stoi(f[3].substr(comma + 1)) - at.top, f[4]});
   }
-  // The game's clicks on its board, whatever became of them.
+  // The game's clicks on its board, whatever became of them (a refused pair's click is logged
+  // "refused", then "selected" for the tile it selects instead: counted once).
   std::vector<BoardClick> logged;
   std::vector<std::string> lost;
   for (const LogRecord& r : log) {
-    static const std::set<std::string> kClicks = {"selected", "deselected", "pair", "refused",
+    static const std::set<std::string> kClicks = {"selected", "deselected", "pair",
                                                   "no_tile",  "ignored",    "lost"};
     if (!kClicks.count(r.event)) continue;
     const practice::Place p = r.PlaceOf("at");
