@@ -5,6 +5,7 @@
 
 #include "board/board_grid.h"
 #include "diagnosis/read_overlay.h"
+#include "game/game_profile.h"
 #include "record/flight_line.h"
 #include "solver/pair_finder.h"
 
@@ -37,6 +38,13 @@ Bitmap ReadPicture(const KeptRead& kept) {
     grid.cells[static_cast<std::size_t>(i)].kind = kept.kinds[static_cast<std::size_t>(i)];
   }
   read.next = FindFirstPair(grid).pair;
+  // What another window showed over a place is none of the diagnosis's business.
+  for (int index = 1; index <= kCellCount; ++index) {
+    if (read.kinds[static_cast<std::size_t>(index - 1)] != kCoveredKind) continue;
+    // The place's whole pitch: the boxes of neighbouring places meet.
+    const PixelRect s = SampleRect(CellPosOf(index));
+    FillRect(picture, {s.x - 2, s.y - 2, kSampleColumnPitch, kSampleRowPitch}, 0);
+  }
   DrawOverlay(picture, ReadOverlay(read));
   return picture;
 }

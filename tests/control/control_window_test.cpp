@@ -2000,5 +2000,38 @@ TEST(FlightRecorder, TheDiagnosisWritesTheTimelineItsReadsAndTheSpanInTheReport)
             std::string::npos);
 }
 
+// The kept reads show nothing of other programs' windows: the places another window covers are
+// blank in read-1.png ..., and a read of the whole screen (no game window) keeps no picture.
+TEST(FlightRecorder, KeptReadsShowNothingOfOtherWindows) {
+  Desk d;
+  d.AddGame(PairRows(3));
+  const ScreenRect cover{Desk::kGameRect.left, Desk::kGameRect.top + 180, Desk::kGameRect.left + 70,
+                         Desk::kGameRect.top + 250};
+  d.os.AddWindow({"other", cover, {}, {}});
+  d.os.Window(d.game).picture.Fill(0, 180, 70, 70, 0x00C0C0C0);
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  d.PressF4();  // stopped
+  const std::vector<KeptRead> kept = d.state->game.recorder.reads.Reads();
+  ASSERT_EQ(kept.size(), 2u);
+  const Diagnosis diagnosis = GatherDiagnosis(d.os, *d.state, "1.0", std::nullopt);
+  ASSERT_EQ(diagnosis.timeline.reads.size(), 2u);
+  // The cover's grey after 16 bits a pixel, in the board area it overlaps.
+  const auto greys = [](const Bitmap& b) {
+    int n = 0;
+    for (int y = 185; y < 250; ++y)
+      for (int x = 14; x < 70; ++x) n += b.GetPixel(x, y) == 0x00C5C2C5;
+    return n;
+  };
+  EXPECT_GT(greys(KeptPicture(kept.back())), 1000);      // what was kept
+  EXPECT_EQ(greys(diagnosis.timeline.reads.back()), 0);  // what is written
+
+  d.os.RemoveWindow(d.game);
+  d.PressF4();
+  EXPECT_EQ(Timeline(d, {"read"}).size(), 3u);
+  EXPECT_EQ(d.state->game.recorder.reads.Reads().size(), 2u);
+}
+
 }  // namespace
 }  // namespace lanxi
