@@ -8,7 +8,8 @@ namespace lanxi {
 
 // X(id, name, fields): `fields` lays out the line after the name, tab-separated; %w takes the
 // event's next word, %n its next number, %p two numbers as a point "x,y", %c two as a board
-// place "c<column>r<row>", %h two as a 64-bit fingerprint in hex. Anything else is copied.
+// place "c<column>r<row>", %h two as a 64-bit fingerprint in hex. Anything else is copied. A
+// word not given shows as "-", or not at all at the line's end.
 #define LANXI_FLIGHT_EVENTS(X)                                                              \
   /* a click made: first|second of its pair, point, place, route (SendInput|posted) */      \
   X(kClick, "click", "%w\t%p\t%c\t%w")                                                      \
@@ -29,7 +30,7 @@ namespace lanxi {
   /* a step of the automatic mode's reshuffle */                                            \
   X(kReshuffle, "reshuffle", "%w")                                                          \
   /* a step of the automatic mode */                                                        \
-  X(kAuto, "auto", "%w")                                                                    \
+  X(kAuto, "auto", "%w\t%w")                                                                \
   /* 只提示: the marks shown on a pair, or taken down */                                 \
   X(kHint, "hint", "%w\t%c\t%c")
 

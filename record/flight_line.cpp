@@ -46,6 +46,7 @@ std::string FlightLine(const FlightEvent& event) {
         line += *f;
     }
   }
+  while (line.ends_with("\t-")) line.resize(line.size() - 2);
   return line;
 }
 

@@ -440,6 +440,13 @@ TEST(DiagnosisE2e, AfterARunOnAGameThatLosesClicksTheTimelineHasTheGamesClicksIn
       readBetween += lines[i][1] == "read";
     EXPECT_LT(first, last) << "clicked once only";
     EXPECT_GT(readBetween, 0u) << "not read again between its clicks";
+    if (place != lost.front() || last >= lines.size()) continue;
+    // What a lost click looks like, for whoever reads the test's output.
+    for (std::size_t i = first; i <= last && i < first + 40; ++i) {
+      std::string line;
+      for (const std::string& f : lines[i]) line += (line.empty() ? "" : "  ") + f;
+      std::printf("[ timeline ] %s\n", line.c_str());
+    }
   }
   const std::string report = ReadFileBytes(folder + L"\\report.txt");
   EXPECT_NE(report.find("\r\nEvents dropped before it: 0 "), std::string::npos) << report;

@@ -66,7 +66,8 @@ TEST(FlightLine, EachFieldAsItsKindLaysItOut) {
        "look\tc1r2\tc3r4\toutstayed\tselected\t512ms"},
       {{0, FlightKind::kRead, {"F4", nullptr}, {144, 36, high, low}},
        "read\tF4\t144 tiles\t36 kinds\t0123456789abcdef"},
-      {{0, FlightKind::kRun, {"stop", nullptr}, {}}, "run\tstop\t-"},
+      {{0, FlightKind::kRun, {"stop", nullptr}, {}}, "run\tstop"},
+      {{0, FlightKind::kRun, {nullptr, "F4"}, {}}, "run\t-\tF4"},
       {{0, FlightKind::kLearnt, {"instant", nullptr}, {}}, "learnt\tinstant"},
   };
   for (const auto& c : cases) EXPECT_EQ(FlightLine(c.event), c.line);
