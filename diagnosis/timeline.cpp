@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "board/board_grid.h"
 #include "diagnosis/read_overlay.h"
@@ -53,21 +54,31 @@ Bitmap ReadPicture(const KeptRead& kept) {
 
 Timeline MakeTimeline(const FlightSpan& span, const std::vector<CaptionEntry>& captions,
                       const std::vector<KeptRead>& reads) {
+  // The ring's order is the order the events happened in (each is added as it happens, under
+  // the ring's lock); their times may not quite follow it (an answer is timed to the ms, and a
+  // thread may be held between its clock and the lock), so a line's time is never shown
+  // before the one above it.
   std::vector<Line> lines;
   lines.reserve(span.events.size() + captions.size());
-  for (const FlightEvent& e : span.events) lines.push_back({e.atUs, FlightLine(e)});
-  // Another thread's event may be written a little after a later one of this thread.
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const Line& a, const Line& b) { return a.atUs < b.atUs; });
-  // The captions of the events' span: none without events (report.txt has them all).
+  std::int64_t latest = INT64_MIN;
+  for (const FlightEvent& e : span.events) {
+    latest = std::max(latest, e.atUs);
+    lines.push_back({latest, FlightLine(e)});
+  }
+  // The captions of the events' span join them by time: none without events (report.txt has
+  // them all).
   const std::int64_t from = lines.empty() ? INT64_MAX : lines.front().atUs;
+  std::vector<Line> written;
   for (const CaptionEntry& c : captions) {
     if (c.lastMicros < from) continue;
     // A caption written again and again counts from its first writing, or from the span's.
-    lines.push_back({std::max(c.firstMicros, from), CaptionLine(c)});
+    written.push_back({std::max(c.firstMicros, from), CaptionLine(c)});
   }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const Line& a, const Line& b) { return a.atUs < b.atUs; });
+  std::vector<Line> merged;
+  merged.reserve(lines.size() + written.size());
+  std::merge(lines.begin(), lines.end(), written.begin(), written.end(), std::back_inserter(merged),
+             [](const Line& a, const Line& b) { return a.atUs < b.atUs; });
+  lines = std::move(merged);
 
   Timeline t;
   t.facts.dropped = span.dropped;
