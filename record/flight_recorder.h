@@ -15,9 +15,10 @@
 
 namespace lanxi {
 
-// At most this many events are kept: at the fastest pace a clear makes about 150 events a
-// second (two clicks and a look a pair, a read now and then), so the ring holds some 25 s of
-// the busiest run and far longer of a slower one.
+// At most this many events are kept: a whole board's clear makes some 350 (two clicks and an
+// answer a pair, its reads; 371 with 5 % of the clicks lost), so the ring holds about ten boards,
+// more than the 30 s a timeline shows at the fastest pace (a pair every 10 to 40 ms). 56 bytes
+// an event: 224 KB.
 inline constexpr std::size_t kFlightCapacity = 4096;
 // Events older than this before the newest are left out of a timeline.
 inline constexpr std::int64_t kFlightSpanUs = 30'000'000;
@@ -30,6 +31,8 @@ struct FlightEvent {
   std::array<const char*, 2> words{};
   std::array<std::int32_t, 6> numbers{};
 };
+
+static_assert(sizeof(FlightEvent) <= 56, "the ring's budget counts 56 bytes an event");
 
 // A 64-bit fingerprint as two of an event's numbers, high half first.
 inline std::pair<std::int32_t, std::int32_t> FingerprintNumbers(std::uint64_t fingerprint) {
