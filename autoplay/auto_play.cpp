@@ -66,8 +66,9 @@ class AutoPlayer {
       // Posted clicks reach the game under any window: nothing needs to step aside.
       if (stepAside_ && !background) stepAside_();
       // A start point that does not show the game is left alone; the next cycle looks again.
-      if (const ClickBlock block = ClickStartPoint(os_, window, RouteFor(game_));
-          block != ClickBlock::kNone) {
+      const ClickBlock block = ClickStartPoint(os_, window, RouteFor(game_));
+      Note(block == ClickBlock::kNone ? "start clicked" : "start kept", ClickBlockName(block));
+      if (block != ClickBlock::kNone) {
         controls_.SetStatusCaption(std::string(ClickBlockCaption(block)));
         return true;
       }
@@ -83,6 +84,7 @@ class AutoPlayer {
       return true;
     }
     controls_.SetStatusCaption("游戏未进行");
+    Note("not in play");
     StopClearingRun();
     // A stop by F4 that landed after our own caption: the run was cut off mid-game.
     if (controls_.StatusCaption() == "已结束当前点击") {
@@ -95,6 +97,7 @@ class AutoPlayer {
 
   // A game in progress: start a run and watch it until the game leaves that state.
   bool PlayGame() {
+    Note("in play: F4");
     PressOwnF4(os_, ownF4_);
     if (os_.ShutdownRequested()) return false;
     if (controls_.StatusCaption() == "已经开始自动点击") game_.SetNoPairCount(0);
@@ -109,6 +112,7 @@ class AutoPlayer {
         if (os_.ShutdownRequested()) return false;
       }
       if (controls_.StatusCaption() == "1" && !ownF4_.UserTookOver()) {
+        if (game_.NoPairCount() > 1) Note("no pair: reshuffle");
         if (game_.NoPairCount() > 1 && !Reshuffle()) return false;
         game_.RefreshRect(os_);
         if (!Wait(200)) return false;
@@ -122,6 +126,7 @@ class AutoPlayer {
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen
     // rather than the won one, the new game's F4 would stop it instead of starting a run.
+    Note("left play");
     StopClearingRun();
     if (controls_.Checked(Control::选择框1)) {
       controls_.SetStatusCaption("");
@@ -155,6 +160,10 @@ class AutoPlayer {
   bool Wait(int ms) {
     PumpingWait(os_, ms);
     return !os_.ShutdownRequested();
+  }
+
+  void Note(const char* step, const char* detail = nullptr) {
+    game_.recorder.Add({os_.NowMicros(), FlightKind::kAuto, {step, detail}, {}});
   }
 
   Os& os_;

@@ -13,6 +13,7 @@
 #include "os/dpi_scope.h"
 #include "player/click_block_captions.h"
 #include "player/pace_controls.h"
+#include "player/run_records.h"
 #include "solver/pair_finder.h"
 
 namespace lanxi {
@@ -35,6 +36,7 @@ bool BoardHasPair(Os& os, GameWindowState& game, ReshuffleReads& reads) {
     }
     AnalyseBoard(picture, grid, CoveredCells(os, game, read));
   }
+  RecordBoardRead(game.recorder, os.NowMicros(), "reshuffle check", picture, grid, false);
   return FindFirstPair(grid).pair.has_value();
 }
 
@@ -74,10 +76,18 @@ class Reshuffler {
     controls_.SetStatusCaption("等待重组");
     // No tick may click or report on a board that is about to change.
     controls_.SetPeriod(Control::时钟1, 0);
+    Note("pause: run stopped for it");
     // Two ticks without a pair can come from a board the game has not caught up with yet: its
     // last pairs still queued, the game won meanwhile. Then there is nothing to reshuffle.
-    if (!probes_.InProgressScreen(window_, printed_)) return ReshuffleEnd::kLeftPlay;
-    if (BoardHasPair(os_, game_, reads_)) return StartRun(ReshuffleEnd::kPairLeft);
+    if (!probes_.InProgressScreen(window_, printed_)) {
+      Note("left play");
+      return ReshuffleEnd::kLeftPlay;
+    }
+    if (BoardHasPair(os_, game_, reads_)) {
+      Note("pair left");
+      return StartRun(ReshuffleEnd::kPairLeft);
+    }
+    Note("stuck");
     if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
     controls_.SetStatusCaption("2");
 
@@ -93,10 +103,12 @@ class Reshuffler {
         return Blocked(block);
       }
       if (attempt == 0) ++game_.counts.reshuffles;
+      Note("control clicked");
       confirmation = WaitForChange(*place, placeBefore);
       if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
     }
     if (!confirmation) return Stop(kCaptionNoConfirmation, ReshuffleEnd::kNoConfirmation);
+    Note("confirmation shown");
     controls_.SetStatusCaption("3");
     const std::uint64_t boardAsked = LookAt(kBoardRegion);
     const std::uint64_t placeAsked = LookAt(*place);
@@ -104,7 +116,9 @@ class Reshuffler {
         block != ClickBlock::kNone) {
       return Blocked(block);
     }
+    Note("confirmation clicked");
     if (!WaitForStillBoard(boardBefore, boardAsked)) {
+      Note("board not still");
       if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
       // The question still stands: a run now would click tiles under it.
       if (LookAt(*place) == placeAsked) {
@@ -112,6 +126,7 @@ class Reshuffler {
       }
     }
     if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
+    Note("board still: F4");
     return StartRun(ReshuffleEnd::kRunStarted);
   }
 
@@ -132,6 +147,7 @@ class Reshuffler {
 
   // The run stays stopped, its controls free, and the caption says why.
   ReshuffleEnd Stop(std::string_view caption, ReshuffleEnd end) {
+    Note(end == ReshuffleEnd::kBlocked ? "click kept" : "stopped: no confirmation");
     SetPaceControlsEnabled(controls_, true);
     controls_.SetStatusCaption(std::string(caption));
     return end;
@@ -145,6 +161,10 @@ class Reshuffler {
   bool Wait(int ms) {
     PumpingWait(os_, ms);
     return !Interrupted();
+  }
+
+  void Note(const char* step) {
+    game_.recorder.Add({os_.NowMicros(), FlightKind::kReshuffle, {step, nullptr}, {}});
   }
 
   // Whether the place comes to show something else than `before` within kConfirmationWaitMs.

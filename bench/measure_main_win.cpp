@@ -839,7 +839,8 @@ int wmain(int argc, wchar_t** argv) {
   // lanxi.exe, measured beside this one's for the reshuffle figures.
   bool onlyReshuffles = false;
   std::wstring baselineLanxi;
-  bool hintOnly = false;  // --hint-only: the hint's figures alone
+  bool hintOnly = false;   // --hint-only: the hint's figures alone
+  bool watchOnly = false;  // --watch-only: the watch loop's figures alone
   // --clears KEY,KEY: with --clears-only, these full clears alone (clear, background_clear,
   // drawn_clear, lossy_clear, last_lost_clear, frame_clear, repeat_clear, busy_clear,
   // linked_clear, silent_clear).
@@ -849,6 +850,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a == L"--clears-only") clearsOnly = true;
     if (a == L"--only-reshuffles") onlyReshuffles = true;
     if (a == L"--hint-only") hintOnly = true;
+    if (a == L"--watch-only") watchOnly = true;
     if (i + 1 >= argc) continue;
     if (a == L"--out") out = argv[i + 1];
     if (a == L"--frame-ms") frameMs = _wtoi(argv[i + 1]);
@@ -873,6 +875,12 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("hint waiting: %.0f ms CPU in %.0f ms (hint off: %.0f ms in %.0f ms)\n",
                 r.numbers["hint_wait_cpu_ms"], r.numbers["hint_wait_wall_ms"],
                 r.numbers["hint_idle_cpu_ms"], r.numbers["hint_idle_wall_ms"]);
+    return r.Write(out) ? 0 : 1;
+  }
+  if (watchOnly) {
+    if (std::optional<LanxiProgram> player = StartPlayer(r)) MeasureWatchLoop(os, *player, r);
+    std::printf("watch loop: %.0f ms CPU in %.0f ms\n", r.numbers["watch_cpu_ms"],
+                r.numbers["watch_wall_ms"]);
     return r.Write(out) ? 0 : 1;
   }
   MeasureTimerPeriod(r);

@@ -112,6 +112,9 @@ Diagnosis GatherDiagnosis(Os& os, ProgramState& state, std::string_view programV
   }
   d.read = d.board;
   DrawOverlay(d.read, ReadOverlay(f.read));
+  const FlightRecorder& recorder = state.game.recorder;
+  d.timeline = MakeTimeline(recorder.Span(), f.captions, recorder.reads.Reads());
+  f.timeline = d.timeline.facts;
   return d;
 }
 

@@ -1,7 +1,8 @@
 // A diagnosis: what a player sends when the program does not work on their machine. The
 // picture of the game as the player read it, the same picture with the read drawn over it,
-// and a report of the system, the game window, the options in force, the last captions and
-// the counts since start. Gathered here through the OS seam; written by the Win32 side.
+// a report of the system, the game window, the options in force, the last captions and the
+// counts since start, and the timeline of the last events with the pictures of the last reads.
+// Gathered here through the OS seam; written by the Win32 side.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "diagnosis/read_overlay.h"
+#include "diagnosis/timeline.h"
 #include "image/bitmap.h"
 #include "os/os.h"
 #include "state/control_model.h"
@@ -56,12 +58,14 @@ struct DiagnosisFacts {
   std::int32_t pictureHeight = 0;
   PictureRead read;
   std::int32_t emptiedSinceRead = 0;  // places the run has cleared since the picture
+  TimelineFacts timeline;
 };
 
 struct Diagnosis {
   DiagnosisFacts facts;
-  Bitmap board;  // board.png
-  Bitmap read;   // read.png
+  Bitmap board;       // board.png
+  Bitmap read;        // read.png
+  Timeline timeline;  // timeline.tsv and read-1.png ...
 };
 
 // Gathers a diagnosis on the thread that reads the board (the event loop's). Nothing of the

@@ -170,6 +170,24 @@ void CaptionsSection(Lines& out, const DiagnosisFacts& f) {
   }
 }
 
+void TimelineSection(Lines& out, const DiagnosisFacts& f) {
+  const TimelineFacts& t = f.timeline;
+  out.Add("[Timeline]  timeline.tsv: the last events of the run, oldest first");
+  if (t.lines == 0) {
+    out.Add("(nothing recorded before the save)");
+  } else {
+    out.Field("Span", std::to_string(t.lines) + " lines from " +
+                          TimeOfDay(f.savedAt, (f.savedAtMicros - t.firstMicros) / 1000) + " to " +
+                          TimeOfDay(f.savedAt, (f.savedAtMicros - t.lastMicros) / 1000) + " (" +
+                          Seconds((t.lastMicros - t.firstMicros) / 1000) + ")");
+  }
+  out.Field("Events dropped before it", std::to_string(t.dropped) + " (the ring holds the last " +
+                                            std::to_string(kFlightCapacity) + " events, 30 s)");
+  for (std::size_t i = 0; i < t.reads.size(); ++i) {
+    out.Field("read-" + std::to_string(i + 1) + ".png", "the board read " + t.reads[i]);
+  }
+}
+
 }  // namespace
 
 std::string DiagnosisReport(const DiagnosisFacts& f) {
@@ -200,6 +218,8 @@ std::string DiagnosisReport(const DiagnosisFacts& f) {
   out.Field("Reshuffles", std::to_string(n.reshuffles));
   out.Add("");
   CaptionsSection(out, f);
+  out.Add("");
+  TimelineSection(out, f);
   out.Add("");
   out.Add("End of report.");
   return out.Take();

@@ -107,6 +107,7 @@ std::vector<OverlayMark> ReadOverlay(const PictureRead& read) {
     }
   }
   for (const ProbeAnswer& probe : read.probes) {
+    if (probe.label.empty()) continue;  // not looked at (a kept read's picture)
     const PixelRect region{probe.region.x, probe.region.y, probe.region.width, probe.region.height};
     const std::uint32_t colour = probe.matches ? kMatchColour : kMissColour;
     const PixelRect frame = Grown(region, kProbeMargin);

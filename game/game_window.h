@@ -1,6 +1,7 @@
 // The game window state shared by the event-loop thread and the automatic mode's worker:
 // the game window's handle, its process id, its rectangle, the no-pair counter, how the player
-// reaches the game (background mode or not) and the counts of what the player has done to it.
+// reaches the game (background mode or not), the counts of what the player has done to it and
+// the flight recorder of its last events.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 
 #include "os/dpi_scope.h"
 #include "os/os.h"
+#include "record/flight_recorder.h"
 
 namespace lanxi {
 
@@ -26,6 +28,8 @@ struct PlayCounts {
 class GameWindowState {
  public:
   PlayCounts counts;
+  // What the run, the automatic mode and the hint did and saw lately, for the diagnosis.
+  FlightRecorder recorder;
 
   WindowHandle Window() const { return window_.load(); }
   void SetWindow(WindowHandle window) { window_.store(window); }

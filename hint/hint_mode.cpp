@@ -8,6 +8,7 @@
 #include "input/click_guard.h"
 #include "input/tile_clicks.h"
 #include "os/dpi_scope.h"
+#include "player/run_records.h"
 #include "solver/link_path.h"
 #include "solver/link_tests.h"
 #include "solver/pair_finder.h"
@@ -126,6 +127,7 @@ void HintMode::ReadBoard() {
     return;
   }
   AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, rect_));
+  RecordBoardRead(game.recorder, os_.NowMicros(), "hint", state_.captureBitmap, state_.grid, true);
   watched_.clear();
   plan_.clear();
   planNext_ = 0;
@@ -164,6 +166,7 @@ void HintMode::ChooseAndShow() {
   }
   SayNoPair(false);
   markedCells_ = path->points;
+  Note("marks", *marked_);
   marks_ = MarksFor(*marked_, *path);
   covered_ = CoveredAt(markedCells_);
   ShowMarks();
@@ -210,6 +213,7 @@ void HintMode::LookAtCells() {
         HideMarks();
         return;
       }
+      Note("player took", pair);
       TakeFromModel(pair.first);
       TakeFromModel(pair.second);
       // Their places show the link, then the empty place: watched until they settle.
@@ -254,6 +258,14 @@ void HintMode::LookAtCells() {
     settled = settled || old || (w.look == CellLook::kEmpty && state_.grid.At(index).kind != 0);
   }
   if (settled) ReadBoard();
+}
+
+void HintMode::Note(const char* what, const TilePair& pair) {
+  state_.game.recorder.Add(
+      {os_.NowMicros(),
+       FlightKind::kHint,
+       {what, nullptr},
+       {pair.first.column, pair.first.row, pair.second.column, pair.second.row}});
 }
 
 void HintMode::ShowMarks() {

@@ -83,6 +83,8 @@ class HintMode {
   void LookAtCells();
   bool Differs(CellPos p, CellLook look) const;
   void TakeFromModel(CellPos p);
+  // What the hint showed or saw, into the flight recorder.
+  void Note(const char* what, const TilePair& pair);
   void ShowMarks();
   void HideMarks();
   void SayNoPair(bool none);

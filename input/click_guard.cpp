@@ -11,6 +11,26 @@
 
 namespace lanxi {
 
+const char* ClickBlockName(ClickBlock block) {
+  switch (block) {
+    case ClickBlock::kNone:
+      return "none";
+    case ClickBlock::kGameNotFound:
+      return "no game";
+    case ClickBlock::kGameMinimized:
+      return "minimised";
+    case ClickBlock::kGameHidden:
+      return "hidden";
+    case ClickBlock::kGameMoved:
+      return "moved";
+    case ClickBlock::kCovered:
+      return "covered";
+    case ClickBlock::kInputRejected:
+      return "input rejected";
+  }
+  return "?";
+}
+
 namespace {
 
 ClickBlock CheckWindow(Os& os, WindowHandle window) {

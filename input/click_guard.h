@@ -23,9 +23,17 @@ enum class ClickBlock {
   kInputRejected,  // the system took fewer button events than were sent
 };
 
+// A block's name in the flight recorder's timeline ("none" for kNone).
+const char* ClickBlockName(ClickBlock block);
+
 // How a click reaches the game: through the system's input stream, which moves the pointer
 // there, or posted to the game's window as messages (background mode), the pointer left alone.
 enum class ClickRoute { kSystemInput, kPosted };
+
+// A route's name in the flight recorder's timeline.
+inline const char* ClickRouteName(ClickRoute route) {
+  return route == ClickRoute::kPosted ? "posted" : "SendInput";
+}
 
 // The route for the background mode's setting.
 inline ClickRoute RouteFor(const GameWindowState& game) {

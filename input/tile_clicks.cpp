@@ -36,6 +36,17 @@ bool ClickAtScreenPoint(Os& os, std::int32_t x, std::int32_t y) {
 
 namespace {
 
+// A click made or kept from the game, into the flight recorder.
+ClickBlock Recorded(Os& os, GameWindowState& game, ClickBlock block, const char* which,
+                    ScreenPoint point, CellPos place, ClickRoute route) {
+  const bool made = block == ClickBlock::kNone;
+  game.recorder.Add({os.NowMicros(),
+                     made ? FlightKind::kClick : FlightKind::kClickRefused,
+                     {which, made ? ClickRouteName(route) : ClickBlockName(block)},
+                     {point.x, point.y, place.column, place.row}});
+  return block;
+}
+
 // A click at a point already checked, inside the game's DPI scope.
 ClickBlock ClickCheckedPoint(Os& os, WindowHandle window, ScreenPoint point, ClickRoute route) {
   const bool made = route == ClickRoute::kPosted ? PostLeftClick(os, window, point)
@@ -60,7 +71,7 @@ ClickBlock ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint poi
 
 // One checked click on a board place, not before `dueUs` (0: at once).
 ClickBlock ClickTileWhenDue(Os& os, GameWindowState& game, CellPos position, std::int64_t dueUs,
-                            ClickRoute route) {
+                            ClickRoute route, const char* which) {
   // The rectangle, the check and the point are in the game's own pixels, whatever the display
   // scaling.
   const WindowHandle window = game.Window();
@@ -69,15 +80,16 @@ ClickBlock ClickTileWhenDue(Os& os, GameWindowState& game, CellPos position, std
   const ScreenPoint point = TileClickPoint(game.Rect(), position);
   if (const ClickBlock block = CheckTileClicks(os, game, {&point, 1}, route);
       block != ClickBlock::kNone) {
-    return block;
+    return Recorded(os, game, block, which, point, position, route);
   }
-  return ClickCheckedPointWhenDue(os, window, point, dueUs, route);
+  return Recorded(os, game, ClickCheckedPointWhenDue(os, window, point, dueUs, route), which, point,
+                  position, route);
 }
 
 }  // namespace
 
 ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute route) {
-  return ClickTileWhenDue(os, game, position, 0, route);
+  return ClickTileWhenDue(os, game, position, 0, route, "tile");
 }
 
 JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second, CellPos nextFirst,
@@ -90,17 +102,23 @@ JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second,
                                              TileClickPoint(rect, nextSecond)};
   JoinedClicks made;
   made.block = CheckTileClicks(os, game, points, route);
-  if (made.block != ClickBlock::kNone) return made;
-  made.block = ClickCheckedPointWhenDue(os, window, points[0], secondDueUs, route);
+  if (made.block != ClickBlock::kNone) {
+    Recorded(os, game, made.block, "second", points[0], second, route);
+    return made;
+  }
+  made.block =
+      Recorded(os, game, ClickCheckedPointWhenDue(os, window, points[0], secondDueUs, route),
+               "second", points[0], second, route);
   if (made.block != ClickBlock::kNone) return made;
   made.secondMade = true;
-  made.block = ClickCheckedPoint(os, window, points[1], route);
+  made.block = Recorded(os, game, ClickCheckedPoint(os, window, points[1], route), "first",
+                        points[1], nextFirst, route);
   return made;
 }
 
 ClickBlock ClickSecondOfPair(Os& os, GameWindowState& game, CellPos second, std::int64_t dueUs,
                              ClickRoute route) {
-  return ClickTileWhenDue(os, game, second, dueUs, route);
+  return ClickTileWhenDue(os, game, second, dueUs, route, "second");
 }
 
 ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPos second,
@@ -111,9 +129,10 @@ ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPo
                                              TileClickPoint(rect, second)};
   if (const ClickBlock block = CheckTileClicks(os, game, points, route);
       block != ClickBlock::kNone) {
-    return block;
+    return Recorded(os, game, block, "first", points[0], first, route);
   }
-  return ClickCheckedPoint(os, game.Window(), points[0], route);
+  return Recorded(os, game, ClickCheckedPoint(os, game.Window(), points[0], route), "first",
+                  points[0], first, route);
 }
 
 ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos second,
@@ -122,7 +141,7 @@ ClickBlock ClickTilePair(Os& os, GameWindowState& game, CellPos first, CellPos s
       block != ClickBlock::kNone)
     return block;
   os.Sleep(10);  // a plain pause: no events are served in the middle of a tick
-  return ClickTile(os, game, second, route);
+  return ClickTileWhenDue(os, game, second, 0, route, "second");
 }
 
 }  // namespace lanxi

@@ -9,6 +9,7 @@
 #include "player/clearing_tick.h"
 #include "player/click_block_captions.h"
 #include "player/pace_controls.h"
+#include "player/run_records.h"
 
 namespace lanxi {
 
@@ -17,10 +18,17 @@ std::int32_t NextRandomValue(std::uint32_t& state) {
   return static_cast<std::int32_t>((state >> 16) & 0x7FFF);
 }
 
-void ClearingRun::ReadBoard() {
+void ClearingRun::Note(FlightKind kind, const char* word, const char* cause) {
+  RecordRun(state_.game.recorder, os_.NowMicros(), kind, word, cause);
+}
+
+void ClearingRun::ReadBoard(const char* why) {
   ++state_.game.counts.boardReads;
   if (pictures_.Read()) confirmation_.ForgetPostedAnswers();
   confirmation_.GameWindow(static_cast<std::uintptr_t>(state_.game.Window()));
+  // Pictures of the game's own window only: a read of the whole screen may show anything.
+  RecordBoardRead(state_.game.recorder, os_.NowMicros(), why, state_.captureBitmap, state_.grid,
+                  state_.game.Window() != 0);
   confirmation_.Forget();  // their cells have new samples now
   halfPair_.reset();
   boardFresh_ = true;
@@ -35,7 +43,10 @@ void ClearingRun::ReadBoard() {
 }
 
 void ClearingRun::LoseSightOfTheGame() {
-  if (!outOfViewSinceMs_) outOfViewSinceMs_ = NowMs();
+  if (!outOfViewSinceMs_) {
+    Note(FlightKind::kPause, "game out of view");
+    outOfViewSinceMs_ = NowMs();
+  }
   outOfViewLookMs_ = NowMs();
   state_.controls.SetStatusCaption(std::string(kCaptionGameOutOfView));
 }
@@ -44,6 +55,7 @@ void ClearingRun::LookForTheGame() {
   if (NowMs() - outOfViewLookMs_ < kOutOfViewLookMs) return;
   outOfViewLookMs_ = NowMs();
   if (pictures_.ShowsNothing()) return;
+  Note(FlightKind::kPause, "game shows again");
   outOfViewSinceMs_.reset();
   state_.controls.SetStatusCaption(std::string(kCaptionRunStarted));
   if (halfPair_) {
@@ -63,7 +75,7 @@ void ClearingRun::LookForTheGame() {
   // Pairs clicked before the picture went settle first (a lost click made up for, then a read);
   // otherwise the board is read afresh at once.
   if (confirmation_.InFlight()) return;
-  ReadBoard();
+  ReadBoard("game shows again");
   FollowGameRect();
 }
 
@@ -167,7 +179,7 @@ void ClearingRun::Toggle(bool isHotkey) {
   if (outOfViewSinceMs_) halfPair_.reset();
   outOfViewSinceMs_.reset();
   FinishHalfPair(/*forRead=*/true);
-  ReadBoard();
+  ReadBoard("F4");
   if (!isHotkey) return;
   if (state_.controls.Period(Control::时钟1) != 0) {
     Stop();
@@ -182,14 +194,17 @@ void ClearingRun::Start() {
   ControlModel& controls = state_.controls;
   if (const ClickBlock block = CheckGameForClicks(os_, state_.game); block != ClickBlock::kNone) {
     controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
+    Note(FlightKind::kRun, "not started", ClickBlockName(block));
     return;
   }
   // Windows would drop every click without a word.
   if (state_.game.Window() != 0 &&
       os_.WindowIntegrity(state_.game.Window()) == PeerIntegrity::kHigher) {
     controls.SetStatusCaption(std::string(kCaptionGameElevated));
+    Note(FlightKind::kRun, "not started", "elevated");
     return;
   }
+  Note(FlightKind::kRun, "start", "F4");
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
@@ -200,6 +215,7 @@ void ClearingRun::Start() {
 
 void ClearingRun::Stop() {
   outOfViewSinceMs_.reset();
+  Note(FlightKind::kRun, "stop", "F4");
   ControlModel& controls = state_.controls;
   SetPaceControlsEnabled(controls, true);
   controls.SetStatusCaption(std::string(kCaptionRunStopped));
@@ -209,7 +225,10 @@ void ClearingRun::Stop() {
 void ClearingRun::OnBlocked(ClickBlock block) {
   if (block == ClickBlock::kGameHidden) {
     // Nothing is clicked meanwhile; a window that is being closed is gone by a later tick.
-    if (!hiddenSinceMs_) hiddenSinceMs_ = NowMs();
+    if (!hiddenSinceMs_) {
+      Note(FlightKind::kPause, "hidden");
+      hiddenSinceMs_ = NowMs();
+    }
     if (NowMs() - *hiddenSinceMs_ < kHiddenSettleMs) return;
   }
   hiddenSinceMs_.reset();
@@ -222,14 +241,17 @@ void ClearingRun::OnBlocked(ClickBlock block) {
   ++state_.game.counts.blockedClicks;
   if (block == ClickBlock::kGameMoved) {
     // The next tick goes on from the board at the window's new place.
-    ReadBoard();
+    ReadBoard("moved");
     FollowGameRect();
     return;
   }
   StopFor(block);
 }
 
-void ClearingRun::StopFor(ClickBlock block) { StopWithCaption(ClickBlockCaption(block)); }
+void ClearingRun::StopFor(ClickBlock block) {
+  Note(FlightKind::kRun, "stop", ClickBlockName(block));
+  StopWithCaption(ClickBlockCaption(block));
+}
 
 void ClearingRun::StopWithCaption(std::string_view caption) {
   outOfViewSinceMs_.reset();
@@ -240,6 +262,7 @@ void ClearingRun::StopWithCaption(std::string_view caption) {
 }
 
 void ClearingRun::StopForUser() {
+  Note(FlightKind::kHand, "took the mouse");
   ControlModel& controls = state_.controls;
   controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
   SetPaceControlsEnabled(controls, true);
@@ -260,13 +283,17 @@ bool ClearingRun::MayGoOn() {
     }
     return l;
   };
+  const GameAnswers known = confirmation_.Answers();
   const Verdict verdict = confirmation_.Look(look, NowMs());
+  if (confirmation_.Answers() != known)
+    Note(FlightKind::kLearnt, GameAnswersName(confirmation_.Answers()));
   if (verdict == Verdict::kOutOfView) {
     LoseSightOfTheGame();  // the half pair's second click waits for the game too
     return false;
   }
   if (verdict == Verdict::kDeaf) {
     halfPair_.reset();
+    Note(FlightKind::kRun, "stop", "takes no input");
     StopWithCaption(kCaptionGameTakesNoInput);
     return false;
   }
@@ -315,7 +342,7 @@ bool ClearingRun::MayGoOn() {
       if (pictures_.Posts() && !confirmation_.PostedAnswered()) {
         if (!ReadAgainUnlessPostsIgnored()) return false;
       } else {
-        ReadBoard();
+        ReadBoard("outstayed");
         FollowGameRect();
       }
       return true;
@@ -358,7 +385,7 @@ ClickBlock ClearingRun::ClickNextPair() {
     // Past the plan with no pair left in the model: the board is read (and planned) afresh
     // before anything is reported.
     if (!boardFresh_ && !ModelEmpty() && !FindFirstPair(state_.grid).pair) {
-      ReadBoard();
+      ReadBoard("plan done");
       FollowGameRect();
       return ClickBlock::kNone;
     }
@@ -367,7 +394,7 @@ ClickBlock ClearingRun::ClickNextPair() {
     // The game took every pair, so an empty model is an empty board: reading it again would
     // read whatever the game shows once it has left play (its won screen).
     if (boardFresh_ || ModelEmpty()) return false;
-    ReadBoard();
+    ReadBoard("no pair");
     FollowGameRect();
     return true;
   };
@@ -391,11 +418,12 @@ bool ClearingRun::ReadAgainUnlessPostsIgnored() {
   std::vector<Bytes> before;
   before.reserve(state_.grid.cells.size());
   for (const BoardCell& cell : state_.grid.cells) before.push_back(cell.sample);
-  ReadBoard();
+  ReadBoard("posted unanswered");
   FollowGameRect();
   for (std::size_t i = 0; i < before.size(); ++i)
     if (before[i] != state_.grid.cells[i].sample) return true;
   // Nothing the game showed moved: it takes no posted clicks, and no other kind may be made.
+  Note(FlightKind::kRun, "stop", "posted ignored");
   ControlModel& controls = state_.controls;
   controls.SetPeriod(Control::时钟1, 0);
   SetPaceControlsEnabled(controls, true);

@@ -80,7 +80,9 @@ class ClearingRun {
  public:
   // ownF4 carries the periodic re-press's F4 and says whether the user has taken over.
   ClearingRun(ProgramState& state, Os& os, OwnF4& ownF4, PlanSetup plans = {})
-      : state_(state), os_(os), ownF4_(ownF4), pictures_(state, os), plans_(std::move(plans)) {}
+      : state_(state), os_(os), ownF4_(ownF4), pictures_(state, os), plans_(std::move(plans)) {
+    confirmation_.recorder = &state.game.recorder;
+  }
 
   // F4 (标签1's notification): every notification re-reads the board, a stop as well as a
   // start; only the hotkey's own id then toggles the run.
@@ -118,8 +120,11 @@ class ClearingRun {
   bool ShowsNothingThisTick();
   // A pair kept from the game: a moved window is read again, anything else stops the run.
   void OnBlocked(ClickBlock block);
-  // Capture and analysis as F4 makes them; nothing is in flight afterwards.
-  void ReadBoard();
+  // Capture and analysis as F4 makes them; nothing is in flight afterwards. `why` names the
+  // read in the flight recorder.
+  void ReadBoard(const char* why);
+  // A word about the run into the flight recorder.
+  void Note(FlightKind kind, const char* word, const char* cause = nullptr);
   void FollowGameRect();
   // A pair outstayed its grace in background mode before the game answered any posted pair:
   // reads the board again, and stops the run when it is unchanged. False when stopped.

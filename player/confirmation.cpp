@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "player/run_records.h"
 #include "solver/link_tests.h"
 
 namespace lanxi {
@@ -172,6 +173,7 @@ bool Confirmation::DrawnGone(const PairLooker& look, std::int64_t nowMs) {
     const PairLook l = look(drawn_.front().pair);
     if (!l.Gone() && !l.Unreadable()) break;
     if (l.Gone()) SeenGone(drawn_.front(), false, nowMs);
+    RecordPairAnswer(recorder, nowMs, drawn_.front().pair, "gone", l, drawn_.front().clickedAtMs);
     drawn_.pop_front();
   }
   // Whatever still shows so long after its clicks is not a link.
@@ -201,6 +203,7 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   DrawnGone(seen, nowMs);
   if (blank) return Verdict::kOutOfView;
   // The pairs in flight, oldest first, until one shows no answer: the game answers in order.
+  PairLook oldestLook;  // of the first pair without an answer
   for (std::size_t i = 0; i < flights_.size();) {
     const Flight flight = flights_[i];
     const PairLook l = look(flight.pair);
@@ -213,12 +216,14 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     signInRun_ = signInRun_ || l.Touched();
     if (flight.posted && l.Touched()) postedAnswered_ = true;
     if (!l.Taken()) {
+      if (i == 0) oldestLook = l;
       // Past an outstayed pair every pair is looked at: each must settle before the read.
       if (!settling_) break;
       ++i;
       continue;
     }
     Answered(flight, l, nowMs, !settling_ && !flight.untimed);
+    RecordPairAnswer(recorder, nowMs, flight.pair, "taken", l, flight.clickedAtMs);
     if (l.Gone()) {
       SeenGone(flight, true, nowMs);
     } else {
@@ -234,11 +239,13 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   }
   const Flight& oldest = flights_.front();
   if (IgnoredWhileDrawn(oldest, look, nowMs) || IgnoredWhileFinishing(oldest, nowMs)) {
+    RecordPairAnswer(recorder, nowMs, oldest.pair, "ignored", {}, oldest.clickedAtMs);
     LearnIgnoresClicks(oldest);  // for good in this window: a lost click looks the same later
     return Verdict::kClickAgain;
   }
   if (!settling_ && Outstayed(oldest, nowMs)) {
     settling_ = true;
+    RecordPairAnswer(recorder, nowMs, oldest.pair, "outstayed", oldestLook, oldest.clickedAtMs);
     // The rest are looked at from the next tick on; nothing more is clicked meanwhile.
     return Verdict::kHold;
   }
@@ -259,6 +266,7 @@ Verdict Confirmation::Settle(const PairLooker& look, std::int64_t nowMs) {
     if (f.completed) continue;
     const TilePair pair[] = {f.pair};
     if (const std::optional<CellPos> place = HalfShown(look, pair)) {
+      RecordPairAnswer(recorder, nowMs, f.pair, "half selected", look(f.pair), f.clickedAtMs);
       f.completed = true;
       f.clickedAtMs = nowMs;
       completion_ = *place;

@@ -16,6 +16,7 @@
 
 #include "board/board_grid.h"
 #include "board/cell_reads.h"
+#include "record/flight_recorder.h"
 #include "solver/pair_finder.h"
 
 namespace lanxi {
@@ -87,6 +88,9 @@ enum class Verdict {
 
 class Confirmation {
  public:
+  // Where the answers it sees are written (none: nowhere).
+  FlightRecorder* recorder = nullptr;
+
   // A run starts: what the game does is learnt again, unless it has shown that it ignores clicks
   // while it finishes a pair (a lost click on such a game would look like a game that takes
   // them).

@@ -20,6 +20,7 @@ namespace lanxi {
 namespace {
 
 constexpr int kMostSuffixes = 99;
+constexpr const wchar_t* kReadNames[kKeptReads] = {L"read-1.png", L"read-2.png", L"read-3.png"};
 
 struct File {
   const wchar_t* name;
@@ -72,10 +73,16 @@ std::wstring WriteDiagnosisFolder(const Diagnosis& diagnosis) {
   const std::optional<Bytes> read = EncodePng(diagnosis.read);
   if (!board || !read) return {};
   const std::string report = DiagnosisReport(diagnosis.facts);
+  const std::string& timeline = diagnosis.timeline.text;
+  std::vector<File> files = {{L"board.png", *board},
+                             {L"read.png", *read},
+                             {L"timeline.tsv", Bytes(timeline.begin(), timeline.end())}};
+  for (std::size_t i = 0; i < diagnosis.timeline.reads.size(); ++i) {
+    if (std::optional<Bytes> png = EncodePng(diagnosis.timeline.reads[i]))
+      files.push_back({kReadNames[i], std::move(*png)});
+  }
   // The report last: a folder that holds it is complete.
-  const std::vector<File> files = {{L"board.png", *board},
-                                   {L"read.png", *read},
-                                   {L"report.txt", Bytes(report.begin(), report.end())}};
+  files.push_back({L"report.txt", Bytes(report.begin(), report.end())});
   const std::wstring name = Widen(DiagnosisFolderName(diagnosis.facts.savedAt));
   for (const auto& base : {DesktopFolder(), TempFolder()}) {
     if (!base) continue;

@@ -1,5 +1,6 @@
 // Writes a diagnosis as a new folder on the user's desktop (or, where the desktop cannot be
-// written, in the temporary folder): board.png, read.png and report.txt, nothing else.
+// written, in the temporary folder): board.png, read.png, timeline.tsv, read-1.png ... (the
+// reads in the timeline's span) and report.txt, nothing else.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autoplay/auto_play.h"
+#include "record/flight_line.h"
 #include "tests/board/board_picture.h"
 #include "tests/fake/watcher_fixture.h"
 
@@ -170,6 +171,24 @@ TEST_F(ReshuffleTest, EachStepWaitsForTheGamesAnswerAndNoLonger) {
     EXPECT_EQ(t.game.counts.reshuffles.load(), 1);
     EXPECT_EQ(t.game.NoPairCount(), 0);
     EXPECT_EQ(t.KeyDowns(), 0);
+    // The flight recorder has each step, in order, the confirmation's click at its time.
+    std::vector<std::string> steps;
+    for (const FlightEvent& e : t.game.recorder.Span().events) {
+      const std::string line = FlightLine(e);
+      if (line.starts_with("reshuffle") || line.starts_with("read\treshuffle check")) {
+        steps.push_back(line.substr(0, line.find("\t", line.find('\t') + 1)));
+        if (line == "reshuffle\tconfirmation clicked") {
+          EXPECT_GE(e.atUs / 1000, t.confirmClickedMs);
+          EXPECT_LE(e.atUs / 1000, t.confirmClickedMs + 60);
+        }
+      }
+    }
+    std::vector<std::string> want = {"reshuffle\tpause: run stopped for it",
+                                     "read\treshuffle check", "reshuffle\tstuck"};
+    for (int i = 0; i < c.answers.confirmOnClick; ++i) want.push_back("reshuffle\tcontrol clicked");
+    for (const char* step : {"confirmation shown", "confirmation clicked", "board still: F4"})
+      want.push_back(std::string("reshuffle\t") + step);
+    EXPECT_EQ(steps, want);
   }
 }
 

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "control/control_placement.h"
+#include "diagnosis/diagnosis.h"
+#include "diagnosis/diagnosis_report.h"
 #include "game/game_profile.h"
 #include "player/clearing_run.h"
 #include "practice/layouts.h"
+#include "record/flight_line.h"
 #include "solver/link_tests.h"
 #include "state/shared_state.h"
 #include "tests/fake/fake_clock.h"
@@ -2035,6 +2038,214 @@ TEST(ControlWindow, InHintModeF4ShowsTheNextPairAndNothingIsEverClicked) {
   EXPECT_FALSE(d.os.overlay.shown);
   d.PressF4();
   EXPECT_GT(d.controls.Period(Control::时钟1), 0);
+}
+
+// The flight recorder's events as timeline lines (name and fields), of the kinds whose names
+// begin with one of `names` (all when none), with their times in ms.
+struct Recorded {
+  std::int64_t ms = 0;
+  std::string line;
+};
+std::vector<Recorded> Timeline(const Desk& d, std::vector<std::string> names = {}) {
+  std::vector<Recorded> lines;
+  for (const FlightEvent& e : d.state->game.recorder.Span().events) {
+    const std::string line = FlightLine(e);
+    bool wanted = names.empty();
+    for (const std::string& n : names) wanted |= line.rfind(n + "\t", 0) == 0;
+    if (wanted) lines.push_back({e.atUs / 1000, line});
+  }
+  return lines;
+}
+
+std::string Cell(CellPos p) { return "c" + std::to_string(p.column) + "r" + std::to_string(p.row); }
+
+// The first line at or after `from` that begins with `prefix`; lines.size() when none.
+std::size_t Find(const std::vector<Recorded>& lines, const std::string& prefix,
+                 std::size_t from = 0) {
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].line.rfind(prefix, 0) == 0) return i;
+  return lines.size();
+}
+
+// A lost click: the click lines are the clicks the game was sent, in order, at their times;
+// the pair whose click was lost outstays its grace, the board is read again, and that pair is
+// clicked again after the read.
+TEST(FlightRecorder, ALostClickShowsAsClicksThenAnOutstayedPairAReadAndThePairAgain) {
+  Desk d;
+  d.lostClicks = {7};  // pair 4's first click
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  d.clock.AdvanceMs(100 + kFirstGraceMs);
+  ASSERT_TRUE(d.kinds.empty());
+
+  const std::vector<Recorded> clicks = Timeline(d, {"click"});
+  std::vector<std::pair<std::int64_t, ScreenPoint>> sent;
+  for (const InputEvent& e : d.os.input)
+    if (e.kind == InputEvent::kButtons) sent.emplace_back(e.atMicros / 1000, e.point);
+  ASSERT_EQ(clicks.size(), sent.size());
+  const ScreenRect& r = Desk::kGameRect;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    const auto [ms, p] = sent[i];
+    const CellPos cell{(p.x - r.left + 2) / 31, (p.y - r.top - 163) / 34};
+    const std::string which = i % 2 == 0 ? "first" : "second";
+    EXPECT_EQ(clicks[i].line, "click\t" + which + "\t" + std::to_string(p.x) + "," +
+                                  std::to_string(p.y) + "\t" + Cell(cell) + "\tSendInput")
+        << i;
+    EXPECT_EQ(clicks[i].ms, ms) << i;
+  }
+
+  const std::vector<Recorded> lines = Timeline(d);
+  const std::size_t started = Find(lines, "run\tstart\tF4");
+  const std::size_t learnt = Find(lines, "learnt\tinstant");
+  const std::size_t outstayed = Find(lines, "look\tc7r1\tc8r1\toutstayed");
+  const std::size_t read = Find(lines, "read\toutstayed\t", outstayed);
+  const std::size_t again = Find(lines, "click\tfirst\t", read);
+  EXPECT_LT(Find(lines, "read\tF4\t18 tiles\t9 kinds\t"), started);
+  EXPECT_LT(started, learnt);
+  EXPECT_LT(learnt, outstayed);
+  ASSERT_LT(outstayed, read);
+  ASSERT_LT(read, again);
+  EXPECT_NE(lines[again].line.find("\tc7r1\t"), std::string::npos) << lines[again].line;
+  EXPECT_GE(lines[outstayed].ms - clicks[6].ms, kMinGraceMs);  // the lost click's
+  // Every pair clicked in the run's first burst but the lost one was answered before.
+  EXPECT_EQ(Find(lines, "look\tc9r1\tc10r1\ttaken"), Find(lines, "look\tc9r1\tc10r1"));
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_LE(lines[i - 1].ms, lines[i].ms);
+}
+
+// A game that ignores clicks while it draws a link: the run sees the pair ignored, learns it,
+// and each pair is then taken (linked) and gone before the next.
+TEST(FlightRecorder, AGameThatIgnoresClicksWhileDrawingShowsTheIgnoredPairAndWhatTheRunLearnt) {
+  Desk d;
+  AnswerAs(d, Answer::kLinkBlocks);
+  ASSERT_TRUE(RunToTheEnd(d, PairRows(1)));
+  const std::vector<Recorded> lines = Timeline(d, {"look", "learnt"});
+  const std::size_t ignored = Find(lines, "look\tc3r1\tc4r1\tignored");
+  const std::size_t learnt = Find(lines, "learnt\tignores clicks while finishing");
+  EXPECT_LT(Find(lines, "look\tc1r1\tc2r1\ttaken\tlinked"), ignored);
+  EXPECT_EQ(learnt, ignored + 1);
+  EXPECT_LT(Find(lines, "look\tc1r1\tc2r1\tgone\tempty"), learnt);
+  EXPECT_LT(Find(lines, "look\tc17r1\tc18r1\tgone\tempty"), lines.size());
+}
+
+// Clicks kept from the game say why, the run's stop says the same, and the user's hand shows.
+TEST(FlightRecorder, KeptClicksStopsAndTheUsersHandShowWithTheirCauses) {
+  {
+    Desk d;
+    d.AddGame(PairRows(2));
+    d.window.OnCreated();
+    d.controls.SetChecked(Control::选择框2, false);
+    d.PressF4();
+    d.clock.AdvanceMs(1000);
+    d.os.AddWindow({"other", {0, 0, 1280, 1024}, {}, {}});
+    d.clock.AdvanceMs(1000);
+    const std::vector<Recorded> lines = Timeline(d, {"click refused", "run"});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].line, "run\tstart\tF4");
+    EXPECT_TRUE(lines[1].line.starts_with("click refused\tfirst\t")) << lines[1].line;
+    EXPECT_TRUE(lines[1].line.ends_with("\tcovered")) << lines[1].line;
+    EXPECT_EQ(lines[2].line, "run\tstop\tcovered");
+  }
+  {
+    Desk d;
+    d.AddGame(PairRows(3));
+    d.window.OnCreated();
+    d.PressF4();
+    d.clock.AdvanceMs(500);
+    d.window.OnUserMouseInput();
+    const std::vector<Recorded> lines = Timeline(d);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().line, "hand\ttook the mouse");
+  }
+}
+
+// 保存诊断信息 after a run with a lost click: timeline.tsv is the events and captions of the
+// span, oldest first, timed from the first line; the reads' pictures come along; the report
+// names the span. --diagnose records nothing before it: the header alone.
+TEST(FlightRecorder, TheDiagnosisWritesTheTimelineItsReadsAndTheSpanInTheReport) {
+  Desk d;
+  d.lostClicks = {7};
+  d.AddGame(PairRows(1));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  d.clock.AdvanceMs(100 + kFirstGraceMs);
+  const std::int64_t firstUs = d.state->game.recorder.Span().events.front().atUs;
+  d.clock.AdvanceMs(1000);
+
+  const Diagnosis diagnosis = GatherDiagnosis(d.os, *d.state, "1.0", std::nullopt);
+  const std::string& text = diagnosis.timeline.text;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  ASSERT_GT(lines.size(), 30u);
+  EXPECT_EQ(lines[0], "ms\tevent\tfields");
+  EXPECT_TRUE(lines[1].starts_with("0\tread\tF4\t18 tiles")) << lines[1];
+  std::int64_t last = 0;
+  int clicks = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::int64_t ms = std::stoll(lines[i]);
+    EXPECT_LE(last, ms) << lines[i];
+    last = ms;
+    clicks += lines[i].find("\tclick\t") != std::string::npos;
+  }
+  EXPECT_EQ(clicks, static_cast<int>(ButtonPoints(d.os).size()));
+  EXPECT_NE(text.find("\tcaption\t已经开始自动点击\n"), std::string::npos);
+  EXPECT_NE(text.find("\tcaption\t1\t"), std::string::npos);  // written tick after tick
+
+  // The two reads (F4's and the outstayed pair's), drawn as read.png is.
+  ASSERT_EQ(diagnosis.timeline.reads.size(), 2u);
+  EXPECT_EQ(diagnosis.timeline.facts.reads[0], "F4 at 0 ms");
+  EXPECT_TRUE(diagnosis.timeline.facts.reads[1].starts_with("outstayed at "));
+  EXPECT_EQ(diagnosis.timeline.reads[1].Width(), diagnosis.board.Width());
+  const std::string report = DiagnosisReport(diagnosis.facts);
+  EXPECT_NE(report.find("[Timeline]"), std::string::npos);
+  EXPECT_NE(report.find("Events dropped before it: 0 "), std::string::npos);
+  EXPECT_NE(report.find("read-2.png: the board read outstayed at "), std::string::npos);
+  EXPECT_EQ(diagnosis.facts.timeline.firstMicros, firstUs);
+
+  const std::unique_ptr<ProgramState> fresh = InitSharedState();
+  const Diagnosis first = GatherDiagnosis(d.os, *fresh, "1.0", std::nullopt);
+  EXPECT_EQ(first.timeline.text, "ms\tevent\tfields\n");
+  EXPECT_TRUE(first.timeline.reads.empty());
+  EXPECT_NE(DiagnosisReport(first.facts).find("(nothing recorded before the save)"),
+            std::string::npos);
+}
+
+// The kept reads show nothing of other programs' windows: the places another window covers are
+// blank in read-1.png ..., and a read of the whole screen (no game window) keeps no picture.
+TEST(FlightRecorder, KeptReadsShowNothingOfOtherWindows) {
+  Desk d;
+  d.AddGame(PairRows(3));
+  const ScreenRect cover{Desk::kGameRect.left, Desk::kGameRect.top + 180, Desk::kGameRect.left + 70,
+                         Desk::kGameRect.top + 250};
+  d.os.AddWindow({"other", cover, {}, {}});
+  d.os.Window(d.game).picture.Fill(0, 180, 70, 70, 0x00C0C0C0);
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  d.PressF4();  // stopped
+  const std::vector<KeptRead> kept = d.state->game.recorder.reads.Reads();
+  ASSERT_EQ(kept.size(), 2u);
+  const Diagnosis diagnosis = GatherDiagnosis(d.os, *d.state, "1.0", std::nullopt);
+  ASSERT_EQ(diagnosis.timeline.reads.size(), 2u);
+  // The cover's grey after 16 bits a pixel, in the board area it overlaps.
+  const auto greys = [](const Bitmap& b) {
+    int n = 0;
+    for (int y = 185; y < 250; ++y)
+      for (int x = 14; x < 70; ++x) n += b.GetPixel(x, y) == 0x00C5C2C5;
+    return n;
+  };
+  EXPECT_GT(greys(KeptPicture(kept.back())), 1000);      // what was kept
+  EXPECT_EQ(greys(diagnosis.timeline.reads.back()), 0);  // what is written
+
+  d.os.RemoveWindow(d.game);
+  d.PressF4();
+  EXPECT_EQ(Timeline(d, {"read"}).size(), 3u);
+  EXPECT_EQ(d.state->game.recorder.reads.Reads().size(), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <objbase.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "os/png_decoder_win.h"
 #include "os/user_folders_win.h"
 #include "os/win_text.h"
+#include "practice/geometry.h"
 #include "tests/e2e/support/desktop.h"
 #include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/practice_game.h"
@@ -145,7 +148,10 @@ void CheckFolder(const std::wstring& folder, const practice::Canvas& screen,
                  const PracticeGame& game, bool controlWindowOpen) {
   std::set<std::wstring> files;
   for (const std::wstring& name : Entries(folder, L"*")) files.insert(name);
-  EXPECT_EQ(files, (std::set<std::wstring>{L"board.png", L"read.png", L"report.txt"}));
+  EXPECT_EQ(files,
+            (std::set<std::wstring>{L"board.png", L"read.png", L"report.txt", L"timeline.tsv"}));
+  // Nothing was recorded before the save: the timeline's header alone.
+  EXPECT_EQ(ReadFileBytes(folder + L"\\timeline.tsv"), "ms\tevent\tfields\n");
 
   const Bitmap board = Decoded(folder + L"\\board.png");
   const Bitmap read = Decoded(folder + L"\\read.png");
@@ -314,6 +320,138 @@ TEST(DiagnosisE2e, TheDiagnoseSwitchWritesTheFolderAndEnds) {
   ASSERT_EQ(cleanup.folders.size(), 1u)
       << "new diagnosis folders on the desktop " << Narrow(desktop.desktop);
   CheckFolder(cleanup.folders[0], screen, *game, false);
+}
+
+// A click as the timeline has it or the game logged it: the point in the game window and the
+// place.
+struct BoardClick {
+  int x = 0;
+  int y = 0;
+  std::string place;  // c<column>r<row>
+  friend bool operator==(const BoardClick&, const BoardClick&) = default;
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  for (std::string f; std::getline(in, f, '\t');) fields.push_back(f);
+  return fields;
+}
+
+// The length of the longest common subsequence: how many clicks match in order.
+std::size_t InOrder(const std::vector<BoardClick>& a, const std::vector<BoardClick>& b) {
+  std::vector<std::size_t> row(b.size() + 1, 0), next(b.size() + 1, 0);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j)
+      next[j] = a[i - 1] == b[j - 1] ? row[j - 1] + 1 : std::max(row[j], next[j - 1]);
+    std::swap(row, next);
+  }
+  return row[b.size()];
+}
+
+// One F4 at 秒杀 on a game that loses 5 % of its clicks, then 保存诊断信息: the timeline's click
+// lines are the clicks the game logged, in order, and each lost click's place is read again and
+// clicked again.
+TEST(DiagnosisE2e, AfterARunOnAGameThatLosesClicksTheTimelineHasTheGamesClicksInOrder) {
+  std::string error;
+  std::unique_ptr<PracticeGame> game = PracticeGame::Launch(
+      {"--layout=clearable", "--seed=15", "--start=play", "--pos=460,330", "--lose-clicks=5"},
+      &error);
+  ASSERT_TRUE(game) << error;
+  ASSERT_TRUE(game->WaitForEvent("deal", kStartTimeoutMs));
+  LanxiProgram lanxi;
+  ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+  ASSERT_TRUE(lanxi.SetInstantPace());
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(game->WaitForEvent("won", 120000).has_value());
+  ASSERT_TRUE(lanxi.CaptionBecomes("1", 120000));  // the run has seen the board empty
+  const std::vector<LogRecord> log = game->Log();
+
+  const DesktopWatch desktop;
+  ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
+  FolderCleanup cleanup;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        cleanup.folders = desktop.NewFolders();
+        return cleanup.folders.size() == 1;
+      },
+      kSaveTimeoutMs));
+  const std::wstring folder = cleanup.folders[0];
+  const std::string timeline = ReadFileBytes(folder + L"\\timeline.tsv");
+  const WindowRect at = game->Rect();
+
+  // The timeline's clicks on the board, and its lines in order.
+  std::vector<BoardClick> recorded;
+  std::vector<std::vector<std::string>> lines;
+  std::stringstream in(timeline);
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "ms\tevent\tfields");
+  std::int64_t lastMs = 0;
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(Fields(line));
+    const std::vector<std::string>& f = lines.back();
+    ASSERT_GE(f.size(), 2u) << line;
+    EXPECT_LE(lastMs, std::stoll(f[0])) << line;
+    lastMs = std::stoll(f[0]);
+    if (f[1] != "click") continue;
+    ASSERT_EQ(f.size(), 6u) << line;
+    EXPECT_EQ(f[5], "SendInput");
+    const std::size_t comma = f[3].find(',');
+    recorded.push_back(
+        {std::stoi(f[3]) - at.left, std::stoi(f[3].substr(comma + 1)) - at.top, f[4]});
+  }
+  // The game's clicks on its board, whatever became of them (a refused pair's click is logged
+  // "refused", then "selected" for the tile it selects instead: counted once).
+  std::vector<BoardClick> logged;
+  std::vector<std::string> lost;
+  for (const LogRecord& r : log) {
+    static const std::set<std::string> kClicks = {"selected", "deselected", "pair",
+                                                  "no_tile",  "ignored",    "lost"};
+    if (!kClicks.count(r.event)) continue;
+    const practice::Place p = r.PlaceOf("at");
+    const practice::Point point{static_cast<int>(p.column), static_cast<int>(p.row)};
+    const std::optional<practice::Place> place = practice::HitTile(point);
+    if (!place) continue;
+    const std::string name = "c" + std::to_string(place->column) + "r" + std::to_string(place->row);
+    logged.push_back({point.x, point.y, name});
+    if (r.event == "lost") lost.push_back(name);
+  }
+  ASSERT_FALSE(lost.empty()) << "a seed that loses no click tests nothing here";
+  const std::size_t matched = InOrder(recorded, logged);
+  std::printf(
+      "[ figures  ] %zu timeline lines, %zu clicks recorded, %zu logged, %zu in order; "
+      "%zu lost\n",
+      lines.size(), recorded.size(), logged.size(), matched, lost.size());
+  EXPECT_GE(matched * 100, std::max(recorded.size(), logged.size()) * 95);
+
+  // Each lost click's place: clicked, then the board read again, then clicked again.
+  for (const std::string& place : lost) {
+    SCOPED_TRACE(place);
+    std::size_t first = lines.size(), last = lines.size(), readBetween = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::vector<std::string>& f = lines[i];
+      if (f[1] == "click" && f[4] == place) {
+        if (first == lines.size()) first = i;
+        last = i;
+      }
+    }
+    for (std::size_t i = first; i < last && i < lines.size(); ++i)
+      readBetween += lines[i][1] == "read";
+    EXPECT_LT(first, last) << "clicked once only";
+    EXPECT_GT(readBetween, 0u) << "not read again between its clicks";
+    if (place != lost.front() || last >= lines.size()) continue;
+    // What a lost click looks like, for whoever reads the test's output.
+    for (std::size_t i = first; i <= last && i < first + 40; ++i) {
+      std::string line;
+      for (const std::string& f : lines[i]) line += (line.empty() ? "" : "  ") + f;
+      std::printf("[ timeline ] %s\n", line.c_str());
+    }
+  }
+  const std::string report = ReadFileBytes(folder + L"\\report.txt");
+  EXPECT_NE(report.find("\r\nEvents dropped before it: 0 "), std::string::npos) << report;
+  EXPECT_FALSE(Entries(folder, L"read-*.png").empty());
+  EndPlayerAndGame(lanxi, game, HasFailure());
 }
 
 }  // namespace
