@@ -21,6 +21,11 @@ KeptSettings AllChanged() {
   return s;
 }
 
+void NoPlace(KeptSettings& s) {
+  s.windowLeft.reset();
+  s.windowTop.reset();
+}
+
 TEST(KeptSettings, EverySettingReadsBackAsWritten) {
   for (const KeptSettings& s : {KeptSettings{}, AllChanged()}) {
     const KeptSettingsRead read = ReadKeptSettings(KeptSettingsText(s));
@@ -64,7 +69,7 @@ TEST(KeptSettings, ABadFileIsReadKeyByKeyWithTheDefaultsForWhatIsWrong) {
     std::string text;
     KeptSettings expected;
   };
-  auto with = [](auto change) {
+  auto with = [](void (*change)(KeptSettings&)) {
     KeptSettings s = AllChanged();
     change(s);
     return s;
@@ -95,20 +100,20 @@ TEST(KeptSettings, ABadFileIsReadKeyByKeyWithTheDefaultsForWhatIsWrong) {
       {"an empty value", replaced("plan_boards=1", "plan_boards="),
        with([](KeptSettings& s) { s.planBoards = false; })},
       {"a place without its comma", replaced("window=-1200,340", "window=-1200"),
-       with([](KeptSettings& s) { s.windowLeft.reset(), s.windowTop.reset(); })},
+       with([](KeptSettings& s) { NoPlace(s); })},
       {"a place far off", replaced("window=-1200,340", "window=-1200,100001"),
-       with([](KeptSettings& s) { s.windowLeft.reset(), s.windowTop.reset(); })},
+       with([](KeptSettings& s) { NoPlace(s); })},
       {"an unknown key", good + "colour=red\r\n", AllChanged()},
       {"a line without =", good + "pace\r\n", AllChanged()},
       {"a NUL in a line", replaced("random_pace=1", std::string("random_pace=1\0", 14)),
        with([](KeptSettings& s) { s.randomPace = false; })},
       {"cut short", good.substr(0, good.find("plan_boards")), with([](KeptSettings& s) {
          s.planBoards = s.backgroundMode = s.hintOnly = false;
-         s.windowLeft.reset(), s.windowTop.reset();
+         NoPlace(s);
        })},
       {"cut in a line", good.substr(0, good.find("hint_only") + 4), with([](KeptSettings& s) {
          s.hintOnly = false;
-         s.windowLeft.reset(), s.windowTop.reset();
+         NoPlace(s);
        })},
       {"not text at all", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), KeptSettings{}},
       {"UTF-16", std::string("\xFF\xFEp\0a\0c\0e\0=\0001\0", 14), KeptSettings{}},
