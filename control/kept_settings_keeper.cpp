@@ -81,23 +81,33 @@ void KeptSettingsKeeper::Changed(KeptSetting setting) {
     }
   }
   pending_ = true;
+  attempts_ = 0;
   // Each change starts the wait afresh: a dragged slider writes once, after it stops.
   loop_.SetTimer(kSettingsSaveTimerId, kSettingsSaveDelayMs, [this] { Write(); });
 }
 
 void KeptSettingsKeeper::Flush() {
-  if (pending_) Write();
+  while (pending_ && !WriteOnce()) {
+  }
 }
 
 void KeptSettingsKeeper::Write() {
-  pending_ = false;
   loop_.SetTimer(kSettingsSaveTimerId, 0, nullptr);
-  if (write_ && write_(KeptSettingsText(kept_))) {
-    if (state_.controls.Text(Control::状态条1) == kStatusSettingsNotSaved)
-      state_.controls.SetText(Control::状态条1, "");
-    return;
-  }
-  state_.controls.SetText(Control::状态条1, std::string(kStatusSettingsNotSaved));
+  if (pending_ && !WriteOnce())
+    loop_.SetTimer(kSettingsSaveTimerId, kSettingsRetryMs, [this] { Write(); });
 }
 
+bool KeptSettingsKeeper::WriteOnce() {
+  ++attempts_;
+  if (write_ && write_(KeptSettingsText(kept_))) {
+    pending_ = false;
+    if (state_.controls.Text(Control::状态条1) == kStatusSettingsNotSaved)
+      state_.controls.SetText(Control::状态条1, "");
+    return true;
+  }
+  if (attempts_ < kSettingsSaveAttempts) return false;
+  pending_ = false;  // given up until the next change
+  state_.controls.SetText(Control::状态条1, std::string(kStatusSettingsNotSaved));
+  return true;
+}
 }  // namespace lanxi

@@ -36,6 +36,11 @@ inline constexpr std::string_view kStatusSettingsNotSaved = "设置无法保存"
 // How long after the player's last change the file is written, and the timer that waits.
 inline constexpr int kSettingsSaveDelayMs = 400;
 inline constexpr int kSettingsSaveTimerId = 2003;
+// A write that failed (another program, an editor or a virus scanner, holding the file) is
+// tried again this much later, up to this many attempts in all; only then the status bar
+// says so.
+inline constexpr int kSettingsRetryMs = 1000;
+inline constexpr int kSettingsSaveAttempts = 4;
 
 // The settings as the state holds them at start: the pace into 编辑框2 (编辑框1 and the slider
 // follow it), the three check boxes and the three options. The window's place is the view's.
@@ -69,7 +74,9 @@ class KeptSettingsKeeper {
   const KeptSettings& kept() const { return kept_; }
 
  private:
+  // One attempt; a failed one is tried again on the timer until the attempts are spent.
   void Write();
+  bool WriteOnce();
 
   ProgramState& state_;
   EventLoop& loop_;
@@ -77,6 +84,7 @@ class KeptSettingsKeeper {
   std::function<bool(const std::string&)> write_;
   std::function<std::optional<ScreenPoint>()> windowPlace_;
   bool pending_ = false;
+  int attempts_ = 0;  // of the change waiting
 };
 
 }  // namespace lanxi

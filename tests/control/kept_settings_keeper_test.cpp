@@ -161,17 +161,34 @@ TEST(KeptSettingsKeeper, OnlyTheChangedSettingLeavesWhatTheFileHad) {
   EXPECT_EQ(k.LastWritten().pace, 1);
 }
 
-TEST(KeptSettingsKeeper, AFailedWriteSaysSoAndTheNextGoodOneTakesItBack) {
+TEST(KeptSettingsKeeper, AFailedWriteIsTriedAgainAndOnlyTheLastFailureIsShown) {
   Kept k;
   k.writable = false;
   k.window->OnCheckBoxClicked(Control::选择框1);
   k.clock.AdvanceMs(kSettingsSaveDelayMs);
+  ASSERT_EQ(k.writes.size(), 1u);
+  EXPECT_EQ(k.state->controls.Text(Control::状态条1), "") << "a file held a moment is no news";
+  k.clock.AdvanceMs(kSettingsRetryMs);
+  ASSERT_EQ(k.writes.size(), 2u);
+  k.writable = true;  // let go
+  k.clock.AdvanceMs(kSettingsRetryMs);
+  ASSERT_EQ(k.writes.size(), 3u);
+  EXPECT_TRUE(k.LastWritten().stopWhenCleared);
+  k.clock.AdvanceMs(10 * kSettingsRetryMs);
+  EXPECT_EQ(k.writes.size(), 3u);
+
+  // Held for good: the status bar says so after the last attempt, and the next good write
+  // takes it back.
+  k.writable = false;
+  k.window->OnCheckBoxClicked(Control::选择框1);
+  k.clock.AdvanceMs(kSettingsSaveDelayMs + 10 * kSettingsRetryMs);
+  EXPECT_EQ(k.writes.size(), 3u + kSettingsSaveAttempts);
   EXPECT_EQ(k.state->controls.Text(Control::状态条1), kStatusSettingsNotSaved);
   k.writable = true;
   k.window->OnCheckBoxClicked(Control::选择框1);
   k.clock.AdvanceMs(kSettingsSaveDelayMs);
   EXPECT_EQ(k.state->controls.Text(Control::状态条1), "");
-  EXPECT_EQ(k.writes.size(), 2u);
+  EXPECT_TRUE(k.LastWritten().stopWhenCleared);
 }
 
 TEST(KeptSettingsKeeper, AChangeStillWaitingIsWrittenAtTheEnd) {
@@ -183,6 +200,11 @@ TEST(KeptSettingsKeeper, AChangeStillWaitingIsWrittenAtTheEnd) {
   k.keeper_->Flush();
   k.clock.AdvanceMs(kSettingsSaveDelayMs);
   EXPECT_EQ(k.writes.size(), 1u) << "written once";
+  // A file held at the end: the attempts in a row, then the end all the same.
+  k.writable = false;
+  k.window->OnCheckBoxClicked(Control::选择框1);
+  k.keeper_->Flush();
+  EXPECT_EQ(k.writes.size(), 1u + kSettingsSaveAttempts);
 }
 
 TEST(KeptSettingsKeeper, AKeptPlaceCountsOnlyWhereItsTitleBarShowsOnAScreen) {

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -41,10 +40,20 @@ int ControlWindows() {
   return count;
 }
 
+// Read with every sharing, so that the program's replacement of the file is held up as little
+// as the read can make it (it tries again when it is).
 std::optional<std::string> FileText(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string{std::istreambuf_iterator<char>(in), {}};
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string text(4096, '\0');
+  DWORD got = 0;
+  const bool read = ::ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
+  ::CloseHandle(file);
+  if (!read) return std::nullopt;
+  text.resize(got);
+  return text;
 }
 
 void WriteFile(const std::wstring& path, const std::string& text) {
@@ -207,7 +216,9 @@ TEST(KeptSettingsE2e, SwitchesWinForTheirRunAndTheFileKeepsWhatThePlayerChose) {
         const auto text = FileText(lanxi.settingsPath);
         return text && ReadKeptSettings(*text).settings.stopWhenCleared;
       },
-      kWaitMs));
+      kWaitMs))
+      << "kept: " << FileText(lanxi.settingsPath).value_or("(no file)") << ", status bar "
+      << lanxi.StatusPanel(1) << ", box checked " << lanxi.Checked("消完后自动停止");
   const KeptSettings kept = ReadKeptSettings(*FileText(lanxi.settingsPath)).settings;
   EXPECT_FALSE(kept.backgroundMode) << "--background is for its run";
   EXPECT_EQ(kept.pace, 400);
