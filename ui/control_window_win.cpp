@@ -30,7 +30,8 @@ constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_APPWINDOW;
 // lParam change), and run the created event once the window is shown.
 constexpr UINT kApplyChange = WM_APP + 1;
 constexpr UINT kCreated = WM_APP + 2;
-// A second start's switches, checked on arrival (wParam: plan, background, hint as bits 0..2).
+// Take up the second start's switches that WM_COPYDATA checked and kept (a post of this from
+// elsewhere finds none kept and does nothing).
 constexpr UINT kHandOver = WM_APP + 3;
 
 // The system menu's 整盘规划（减少重组）: a command id below 0xF000 with its low four bits clear,
@@ -125,7 +126,7 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COPYDATA:
       return OnCopyData(wParam, lParam);
     case kHandOver:
-      TakeHandOver({(wParam & 1) != 0, (wParam & 2) != 0, (wParam & 4) != 0, false});
+      if (handedOver_) TakeHandOver(*std::exchange(handedOver_, std::nullopt));
       return 0;
     case WM_EXITSIZEMOVE:
       // The end of the player's drag or keyboard move (the program's own moves send none).
@@ -234,9 +235,13 @@ LRESULT ControlWindowView::OnCopyData(WPARAM wParam, LPARAM lParam) {
   const std::optional<StartSwitches> switches = ReceivedHandOver(hwnd_, wParam, lParam);
   if (!switches) return FALSE;
   // The sender waits for the answer: the options are switched once it has it.
-  const WPARAM bits =
-      (switches->plan ? 1 : 0) | (switches->background ? 2 : 0) | (switches->hint ? 4 : 0);
-  ::PostMessageW(hwnd_, kHandOver, bits, 0);
+  // Two hand-overs before the first is taken up name what either named.
+  StartSwitches all = handedOver_.value_or(StartSwitches{});
+  all.plan = all.plan || switches->plan;
+  all.background = all.background || switches->background;
+  all.hint = all.hint || switches->hint;
+  handedOver_ = all;
+  ::PostMessageW(hwnd_, kHandOver, 0, 0);
   BringForward(hwnd_);
   return TRUE;
 }

@@ -88,6 +88,7 @@ class ControlWindowView {
   std::array<HWND, kControlCount> controls_{};
   bool counted_ = false;   // among the program's open windows
   bool applying_ = false;  // program writes of 编辑框2 raise no EN_CHANGE into the handlers
+  std::optional<StartSwitches> handedOver_;  // checked, to be taken up by kHandOver
 };
 
 }  // namespace lanxi
