@@ -529,6 +529,7 @@ void ControlWindowView::OnDpiChanged(UINT dpi, const RECT& suggested) {
 
 void ControlWindowView::OnDestroy() {
   postTarget_.store(nullptr);
+  ::RemovePropW(hwnd_, kInstanceProperty);  // a property goes before its window
   control_.SetViewObserver(nullptr);
   if (HWND pace = control(Control::编辑框2)) ::RemoveWindowSubclass(pace, &PaceEditProc, 1);
   if (HWND receiver = control(Control::标签1)) {

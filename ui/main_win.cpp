@@ -103,7 +103,8 @@ int StartProgram(HINSTANCE hInstance, int showCommand) {
   std::unique_ptr<ProgramState> state = InitSharedState();
   // A diagnosis is a tool, not a second player: it takes no part in the one-player rule.
   std::optional<InstanceLock> instance;
-  if (!switches.diagnose) instance.emplace();  // held from here to the end by the player
+  // Held from here to the end by the player; a test's start is one among its own file's.
+  if (!switches.diagnose) instance.emplace(GivenSettingsFile());
   StartRole role = ChooseStartRole(switches, instance && !instance->Held());
   if (role == StartRole::kHandOver &&
       !HandOverToFirst(*instance, switches, hInstance, kFindFirstTimeoutMs) && instance->Held()) {
@@ -146,6 +147,7 @@ int StartProgram(HINSTANCE hInstance, int showCommand) {
                     MB_OK | MB_ICONERROR);
       exitCode = 1;
     } else {
+      instance->MarkPlayerWindow(view.hwnd());
       // The user's hand on the mouse stops a run; the hook reports to this, the loop's, thread.
       UserMouseHook hands(
           loop, os.ownCursorMoves(), [&] { control.OnUserMouseInput(); },

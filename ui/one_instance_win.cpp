@@ -11,15 +11,29 @@ constexpr wchar_t kInstanceMutexName[] = L"Local\\LanxiLianliankan.Player";
 constexpr int kWindowPollMs = 50;
 constexpr UINT kHandOverSendTimeoutMs = 1500;
 
-// A top-level control window of lanxi.exe that another process made.
-HWND FirstsControlWindow() {
+// A top-level control window of lanxi.exe that another process made, marked with the tag.
+HWND FirstsControlWindow(std::uintptr_t tag) {
   HWND found = nullptr;
   while ((found = ::FindWindowExW(nullptr, found, kControlWindowClassName, nullptr)) != nullptr) {
     DWORD process = 0;
     ::GetWindowThreadProcessId(found, &process);
-    if (process != 0 && process != ::GetCurrentProcessId()) return found;
+    if (process != 0 && process != ::GetCurrentProcessId() &&
+        reinterpret_cast<std::uintptr_t>(::GetPropW(found, kInstanceProperty)) == tag) {
+      return found;
+    }
   }
   return nullptr;
+}
+
+// FNV-1a of the scope's UTF-16 units, never 0; the player's session (no scope) is 1.
+std::uintptr_t TagOf(const std::wstring& scope) {
+  if (scope.empty()) return 1;
+  std::uint32_t hash = 2166136261u;
+  for (wchar_t unit : scope) {
+    hash ^= static_cast<std::uint32_t>(unit);
+    hash *= 16777619u;
+  }
+  return hash <= 1 ? 2 : hash;
 }
 
 // The message-only window whose handle tells the first who sends (WM_COPYDATA's wParam).
@@ -48,8 +62,10 @@ class SenderWindow {
 
 }  // namespace
 
-InstanceLock::InstanceLock() {
-  mutex_.Reset(::CreateMutexW(nullptr, TRUE, kInstanceMutexName));
+InstanceLock::InstanceLock(const std::wstring& scope) : tag_(TagOf(scope)) {
+  std::wstring name = kInstanceMutexName;
+  if (!scope.empty()) name += L"." + std::to_wstring(tag_);
+  mutex_.Reset(::CreateMutexW(nullptr, TRUE, name.c_str()));
   // ERROR_ALREADY_EXISTS: another start made it (our initial ownership was not given); no
   // handle at all (ERROR_ACCESS_DENIED: one running with other rights made it): another runs.
   held_ = mutex_.valid() && ::GetLastError() != ERROR_ALREADY_EXISTS;
@@ -71,10 +87,14 @@ bool InstanceLock::WaitToHold(int timeoutMs) {
   return held_;
 }
 
+void InstanceLock::MarkPlayerWindow(HWND window) const {
+  ::SetPropW(window, kInstanceProperty, reinterpret_cast<HANDLE>(tag_));
+}
+
 bool HandOverToFirst(InstanceLock& lock, const StartSwitches& switches, HINSTANCE instance,
                      int timeoutMs) {
   HWND first = nullptr;
-  for (int waited = 0; !(first = FirstsControlWindow()); waited += kWindowPollMs) {
+  for (int waited = 0; !(first = FirstsControlWindow(lock.tag())); waited += kWindowPollMs) {
     if (lock.WaitToHold(kWindowPollMs) || waited >= timeoutMs) return false;
   }
   DWORD firstProcess = 0;

@@ -1,12 +1,16 @@
 // One lanxi.exe a session: the first start holds a named mutex in the session's namespace; a
 // second start finds the first's control window, hands it its option switches over
-// WM_COPYDATA, brings it forward and ends. The decision and the hand-over's text are the
-// portable control/start_switches.*; this is the Win32 around them.
+// WM_COPYDATA, brings it forward and ends. A start given a settings file of its own
+// (LANXI_SETTINGS_FILE, the tests') is one player among the starts given that same file, so
+// that a test's program left running never takes another test's start. The decision and the
+// hand-over's text are the portable control/start_switches.*; this is the Win32 around them.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "control/start_switches.h"
 #include "os/win_handles.h"
@@ -19,10 +23,14 @@ inline constexpr wchar_t kControlWindowClassName[] = L"LanxiControlWindow";
 inline constexpr ULONG_PTR kHandOverTag = 0x4C58484F;  // "LXHO"
 inline constexpr wchar_t kHandOverSenderClassName[] = L"LanxiHandOver";
 
+// The window property that marks the player's control window with its lock's tag.
+inline constexpr wchar_t kInstanceProperty[] = L"LanxiPlayer";
+
 // The session's one-instance mutex, taken as the program starts and held to its end.
 class InstanceLock {
  public:
-  InstanceLock();
+  // scope: empty for the player's session, else the settings file the start was given.
+  explicit InstanceLock(const std::wstring& scope = L"");
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
   ~InstanceLock();
@@ -31,8 +39,13 @@ class InstanceLock {
   bool Held() const { return held_; }
   // Waits up to timeoutMs for the first to let the mutex go (it ended); true once held.
   bool WaitToHold(int timeoutMs);
+  // What marks the control windows of this lock's players (never 0).
+  std::uintptr_t tag() const { return tag_; }
+  // Marks the player's control window, once it exists, so that a second start finds it.
+  void MarkPlayerWindow(HWND window) const;
 
  private:
+  std::uintptr_t tag_ = 1;
   UniqueHandle mutex_;
   bool held_ = false;
 };

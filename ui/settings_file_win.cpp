@@ -52,6 +52,10 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
 
 }  // namespace
 
+std::wstring GivenSettingsFile() {
+  return EnvironmentValue(kSettingsFileVariable).value_or(std::wstring());
+}
+
 std::wstring SettingsFilePath() {
   if (std::optional<std::wstring> given = EnvironmentValue(kSettingsFileVariable)) return *given;
   // The portable form: the player's own settings.ini beside the program wins.

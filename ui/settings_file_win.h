@@ -15,6 +15,9 @@ namespace lanxi {
 // The environment variable that puts the settings elsewhere (the tests give each start its own).
 inline constexpr wchar_t kSettingsFileVariable[] = L"LANXI_SETTINGS_FILE";
 
+// The file LANXI_SETTINGS_FILE names; empty when it names none (a player's start).
+std::wstring GivenSettingsFile();
+
 // The settings file's path; empty when no place could be found (then nothing is kept).
 std::wstring SettingsFilePath();
 

@@ -48,14 +48,17 @@ TEST(OneInstance, AHandOverFromThisProcessOrWithoutTheTagOrTooLongIsRefused) {
   EXPECT_FALSE(received(::GetDesktopWindow(), &tooLong));
 }
 
-TEST(OneInstance, TheFirstStartHoldsTheLockAndASecondInTheSameSessionDoesNot) {
-  InstanceLock first;
+TEST(OneInstance, TheFirstStartHoldsTheLockAndASecondWithTheSameSettingsFileDoesNot) {
+  InstanceLock first(L"C:\\tests\\one.ini");
   ASSERT_TRUE(first.Held());
+  // Another test's start, with a settings file of its own, is a player of its own.
+  EXPECT_TRUE(InstanceLock(L"C:\\tests\\two.ini").Held());
+  EXPECT_NE(InstanceLock(L"C:\\tests\\two.ini").tag(), first.tag());
   // Another start is another thread (a mutex is its owning thread's again and again).
   bool held = true;
   bool waitedToHold = true;
   std::thread([&] {
-    InstanceLock second;
+    InstanceLock second(L"C:\\tests\\one.ini");
     held = second.Held();
     waitedToHold = second.WaitToHold(50);
   }).join();
