@@ -99,11 +99,50 @@ void ControlWindow::OwnToggle() {
 }
 
 bool ControlWindow::TogglePlanBoards() {
+  const bool on = SwitchPlanBoards();
+  SettingChanged(KeptSetting::kPlanBoards);
+  return on;
+}
+
+bool ControlWindow::ToggleBackgroundMode() {
+  const bool on = SwitchBackgroundMode();
+  SettingChanged(KeptSetting::kBackgroundMode);
+  return on;
+}
+
+bool ControlWindow::ToggleHintOnly() {
+  const bool on = SwitchHintOnly();
+  SettingChanged(KeptSetting::kHintOnly);
+  return on;
+}
+
+void ControlWindow::SetSettingsObserver(std::function<void(KeptSetting)> observer) {
+  settingsObserver_ = std::move(observer);
+}
+
+void ControlWindow::SettingChanged(KeptSetting setting) {
+  if (settingsObserver_) settingsObserver_(setting);
+}
+
+void ControlWindow::OnWindowMovedByUser() { SettingChanged(KeptSetting::kWindowPlace); }
+
+void ControlWindow::TakeHandedSwitches(const StartSwitches& switches) {
+  if (!switches.AnyOption()) return;
+  if (switches.plan && !PlansBoards()) SwitchPlanBoards();
+  if (switches.background && !InBackgroundMode()) SwitchBackgroundMode();
+  if (switches.hint && !HintOnly()) SwitchHintOnly();
+  state_.controls.SetText(
+      Control::状态条1,
+      std::string(kStatusHandedOver) +
+          OptionsInForceText({switches.plan, switches.background, switches.hint}));
+}
+
+bool ControlWindow::SwitchPlanBoards() {
   state_.planBoards = !state_.planBoards;
   return state_.planBoards;
 }
 
-bool ControlWindow::ToggleHintOnly() {
+bool ControlWindow::SwitchHintOnly() {
   state_.hintOnly = !state_.hintOnly;
   if (!state_.hintOnly) {
     hint_.Stop();
@@ -122,7 +161,7 @@ void ControlWindow::ToggleHint() {
   hint_.Toggle();
 }
 
-bool ControlWindow::ToggleBackgroundMode() {
+bool ControlWindow::SwitchBackgroundMode() {
   const bool on = !InBackgroundMode();
   state_.game.SetBackgroundMode(on);
   state_.controls.SetText(Control::透明标签1, std::string(ClickModeLabel(on)));
@@ -280,16 +319,23 @@ void ControlWindow::WritePaceText(std::string text) {
   SyncPaceControls();
 }
 
-void ControlWindow::SetInstantPace() { WritePaceText("1"); }
+void ControlWindow::SetInstantPace() {
+  WritePaceText("1");
+  SettingChanged(KeptSetting::kPace);
+}
 
 void ControlWindow::SyncPaceControls() { lanxi::SyncPaceControls(state_.controls); }
 
 void ControlWindow::SliderToPace(int position) {
   state_.controls.SetSliderPosition(position);
   WritePaceText(IntegerText(position));
+  SettingChanged(KeptSetting::kPace);
 }
 
-void ControlWindow::OnPaceTyped(std::string text) { WritePaceText(std::move(text)); }
+void ControlWindow::OnPaceTyped(std::string text) {
+  WritePaceText(std::move(text));
+  SettingChanged(KeptSetting::kPace);
+}
 
 void ControlWindow::WarnRandomPace() {
   if (!state_.controls.Checked(Control::选择框3)) return;
@@ -299,6 +345,9 @@ void ControlWindow::WarnRandomPace() {
 void ControlWindow::OnCheckBoxClicked(Control box) {
   if (box != Control::选择框1 && box != Control::选择框2 && box != Control::选择框3) return;
   state_.controls.SetChecked(box, !state_.controls.Checked(box));
+  SettingChanged(box == Control::选择框1   ? KeptSetting::kStopWhenCleared
+                 : box == Control::选择框2 ? KeptSetting::kKeepLinking
+                                           : KeptSetting::kRandomPace);
   if (box == Control::选择框3) WarnRandomPace();
 }
 

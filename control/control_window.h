@@ -13,6 +13,8 @@
 
 #include "autoplay/auto_play.h"
 #include "control/hotkey_forwarding.h"
+#include "control/kept_settings_keeper.h"
+#include "control/start_switches.h"
 #include "control/window_texts.h"
 #include "diagnosis/diagnosis.h"
 #include "hint/hint_mode.h"
@@ -89,6 +91,10 @@ class WindowServices {
 inline constexpr std::string_view kStatusDiagnosisSaved = "诊断已保存：";
 inline constexpr std::string_view kStatusDiagnosisFailed = "诊断信息无法保存";
 
+// The status bar's words when a second start of lanxi.exe handed its switches over; the
+// options it switched on follow.
+inline constexpr std::string_view kStatusHandedOver = "再次启动已打开：";
+
 // How long the game gets to paint the part of its window that the control window has left,
 // before the board is read, in ms.
 inline constexpr int kStepAsideRepaintMs = 200;
@@ -111,6 +117,15 @@ class ControlWindow final : public OwnF4 {
   // The view's hook: told of every model change, on whichever thread made it. Program writes
   // of 编辑框2 come here too; the view shows them without raising its own text-changed event.
   void SetViewObserver(ControlModel::Observer observer);
+
+  // Told of each setting the player changes (not of the program's own writes, nor of what a
+  // second start hands over), on the event-loop thread.
+  void SetSettingsObserver(std::function<void(KeptSetting)> observer);
+  // The player moved the window (the end of a drag or of a keyboard move).
+  void OnWindowMovedByUser();
+  // A second start's switches: each option it names is switched on as the menu would, unless
+  // it is on already, and the status bar says which it named.
+  void TakeHandedSwitches(const StartSwitches& switches);
 
   // The handles of the window and of 标签1, the hotkey's receiver; the view gives them before
   // OnCreated.
@@ -177,6 +192,11 @@ class ControlWindow final : public OwnF4 {
 
  private:
   void OnModelChange(Control c, Change what);
+  void SettingChanged(KeptSetting setting);
+  // The options' switches without telling the settings' observer.
+  bool SwitchPlanBoards();
+  bool SwitchBackgroundMode();
+  bool SwitchHintOnly();
   // Brings the event-loop timer in step with the model's period (event-loop thread only).
   void ApplyTimerPeriod(Control timer);
   std::function<void()> TimerHandler(Control timer);
@@ -216,6 +236,7 @@ class ControlWindow final : public OwnF4 {
   mutable std::mutex viewMutex_;
   ControlModel::Observer view_;
   AutoPlaySwitch autoPlay_;
+  std::function<void(KeptSetting)> settingsObserver_;
 };
 
 }  // namespace lanxi

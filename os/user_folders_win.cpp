@@ -14,16 +14,20 @@ std::wstring WithoutTrailingBackslash(std::wstring path) {
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();
   return path;
 }
-}  // namespace
 
-std::optional<std::wstring> DesktopFolder() {
+std::optional<std::wstring> KnownFolder(REFKNOWNFOLDERID id) {
   PWSTR path = nullptr;
-  const HRESULT got = ::SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path);
+  const HRESULT got = ::SHGetKnownFolderPath(id, 0, nullptr, &path);
   std::optional<std::wstring> folder;
   if (SUCCEEDED(got) && path && *path) folder = WithoutTrailingBackslash(path);
   ::CoTaskMemFree(path);  // also when the call failed
   return folder;
 }
+}  // namespace
+
+std::optional<std::wstring> DesktopFolder() { return KnownFolder(FOLDERID_Desktop); }
+
+std::optional<std::wstring> RoamingAppDataFolder() { return KnownFolder(FOLDERID_RoamingAppData); }
 
 std::optional<std::wstring> TempFolder() {
   wchar_t path[MAX_PATH + 1] = {};

@@ -1,4 +1,4 @@
-// The user's own folders that a diagnosis may be written to.
+// The user's own folders: where a diagnosis may be written, and where settings are kept.
 #pragma once
 
 #include <optional>
@@ -10,5 +10,8 @@ namespace lanxi {
 std::optional<std::wstring> DesktopFolder();
 // The temporary folder (GetTempPathW), without a trailing backslash.
 std::optional<std::wstring> TempFolder();
+// The roaming application-data folder (FOLDERID_RoamingAppData, %APPDATA%), without a
+// trailing backslash.
+std::optional<std::wstring> RoamingAppDataFolder();
 
 }  // namespace lanxi

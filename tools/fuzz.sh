@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the BMP loader (build/fuzz/bin/bitmap_fuzz) for a bounded time, growing the working
-# corpus build/fuzz/corpus from the committed seeds. Stops at FUZZ_SECONDS (default 600) or
+# corpus build/fuzz/corpus from the committed seeds; then the kept settings' reader
+# (kept_settings_fuzz, FUZZ_SETTINGS_SECONDS, default 60, corpus build/fuzz/settings_corpus). Stops at FUZZ_SECONDS (default 600) or
 # FUZZ_RUNS executions, whichever comes first; FUZZ_JOBS > 1 fuzzes in that many processes.
 # A finding is written to build/fuzz/findings/ and fails the run: add it to the seeds and to
 # the unit tests as a regression case.
@@ -21,6 +22,11 @@ args=(-max_total_time="$seconds" -runs="$runs" -print_final_stats=1
 start=$(date +%s)
 status=0
 "$out/bin/bitmap_fuzz" "${args[@]}" "$out/corpus" tests/fuzz/bitmap_seeds >"$log" 2>&1 || status=$?
+mkdir -p "$out/settings_corpus"
+settings_args=("${args[@]}")
+settings_args[0]=-max_total_time="${FUZZ_SETTINGS_SECONDS:-60}"
+"$out/bin/kept_settings_fuzz" "${settings_args[@]}" "$out/settings_corpus" \
+  tests/fuzz/kept_settings_seeds >"$out/settings_fuzz.log" 2>&1 || status=$?
 elapsed=$(($(date +%s) - start))
 
 if ((jobs > 1)); then
@@ -34,6 +40,6 @@ findings=$(find "$out/findings" -type f | wc -l)
 echo "fuzz: ${executions:-?} executions in ${elapsed} s, corpus ${inputs} inputs (${bytes} bytes)," \
      "${findings} findings; log: $log"
 if ((status != 0 || findings != 0)); then
-  tail -40 "$log"
+  tail -40 "$log" "$out/settings_fuzz.log"
   exit 1
 fi

@@ -12,13 +12,14 @@
 #include "os/win_text.h"
 #include "resources/resource_ids.h"
 #include "ui/dpi_win.h"
+#include "ui/one_instance_win.h"
 #include "ui/program_windows_win.h"
 
 namespace lanxi {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"LanxiControlWindow";
+constexpr const wchar_t* kClassName = kControlWindowClassName;
 constexpr int kLeft = 50;
 constexpr int kTop = 50;
 // No WS_CLIPCHILDREN: the transparent labels show the window's own background through them.
@@ -29,6 +30,9 @@ constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_APPWINDOW;
 // lParam change), and run the created event once the window is shown.
 constexpr UINT kApplyChange = WM_APP + 1;
 constexpr UINT kCreated = WM_APP + 2;
+// Take up the second start's switches that WM_COPYDATA checked and kept (a post of this from
+// elsewhere finds none kept and does nothing).
+constexpr UINT kHandOver = WM_APP + 3;
 
 // The system menu's 整盘规划（减少重组）: a command id below 0xF000 with its low four bits clear,
 // as the system menu's own commands keep them for the system.
@@ -69,7 +73,7 @@ ControlWindowView::~ControlWindowView() {
   if (hwnd_) ::DestroyWindow(hwnd_);
 }
 
-bool ControlWindowView::Create(HINSTANCE instance, int showCommand) {
+bool ControlWindowView::Create(HINSTANCE instance, int showCommand, std::optional<POINT> place) {
   instance_ = instance;
   threadId_ = ::GetCurrentThreadId();
   WNDCLASSEXW wc{};
@@ -86,7 +90,8 @@ bool ControlWindowView::Create(HINSTANCE instance, int showCommand) {
   if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   const std::wstring title = Widen(model_.StatusCaption());
-  ::CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, kLeft, kTop, kWindowOuterWidth,
+  const POINT at = place.value_or(POINT{kLeft, kTop});
+  ::CreateWindowExW(kExStyle, kClassName, title.c_str(), kStyle, at.x, at.y, kWindowOuterWidth,
                     kWindowOuterHeight, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
   ::ShowWindow(hwnd_, showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
@@ -118,6 +123,15 @@ LRESULT ControlWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kApplyChange:
       Apply(static_cast<Control>(wParam), static_cast<Change>(lParam));
       return 0;
+    case WM_COPYDATA:
+      return OnCopyData(wParam, lParam);
+    case kHandOver:
+      if (handedOver_) TakeHandOver(*std::exchange(handedOver_, std::nullopt));
+      return 0;
+    case WM_EXITSIZEMOVE:
+      // The end of the player's drag or keyboard move (the program's own moves send none).
+      control_.OnWindowMovedByUser();
+      break;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -206,11 +220,36 @@ void ControlWindowView::AddMenuOptions() {
   ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   ::AppendMenuW(menu, MF_STRING, kPlanBoardsCommand, Widen(kMenuPlanBoards).c_str());
   ::AppendMenuW(menu, MF_STRING, kBackgroundModeCommand, Widen(kMenuBackgroundMode).c_str());
+  ::AppendMenuW(menu, MF_STRING, kHintOnlyCommand, Widen(kMenuHintOnly).c_str());
+  ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, Widen(kMenuSaveDiagnosis).c_str());
+  ShowMenuChecks();
+}
+
+void ControlWindowView::ShowMenuChecks() {
   ShowMenuCheck(kPlanBoardsCommand, control_.PlansBoards());
   ShowMenuCheck(kBackgroundModeCommand, control_.InBackgroundMode());
-  ::AppendMenuW(menu, MF_STRING, kHintOnlyCommand, Widen(kMenuHintOnly).c_str());
   ShowMenuCheck(kHintOnlyCommand, control_.HintOnly());
-  ::AppendMenuW(menu, MF_STRING, kSaveDiagnosisCommand, Widen(kMenuSaveDiagnosis).c_str());
+}
+
+LRESULT ControlWindowView::OnCopyData(WPARAM wParam, LPARAM lParam) {
+  const std::optional<StartSwitches> switches = ReceivedHandOver(hwnd_, wParam, lParam);
+  if (!switches) return FALSE;
+  // The sender waits for the answer: the options are switched once it has it.
+  // Two hand-overs before the first is taken up name what either named.
+  StartSwitches all = handedOver_.value_or(StartSwitches{});
+  all.plan = all.plan || switches->plan;
+  all.background = all.background || switches->background;
+  all.hint = all.hint || switches->hint;
+  handedOver_ = all;
+  ::PostMessageW(hwnd_, kHandOver, 0, 0);
+  BringForward(hwnd_);
+  return TRUE;
+}
+
+void ControlWindowView::TakeHandOver(const StartSwitches& switches) {
+  control_.TakeHandedSwitches(switches);
+  ShowMenuChecks();
+  ApplyText(Control::状态条1);
 }
 
 void ControlWindowView::OnStatusBarClick(const NMMOUSE& click) {
@@ -490,6 +529,7 @@ void ControlWindowView::OnDpiChanged(UINT dpi, const RECT& suggested) {
 
 void ControlWindowView::OnDestroy() {
   postTarget_.store(nullptr);
+  ::RemovePropW(hwnd_, kInstanceProperty);  // a property goes before its window
   control_.SetViewObserver(nullptr);
   if (HWND pace = control(Control::编辑框2)) ::RemoveWindowSubclass(pace, &PaceEditProc, 1);
   if (HWND receiver = control(Control::标签1)) {

@@ -11,7 +11,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 
+#include "control/start_switches.h"
 #include "control/window_layout.h"
 #include "os/win_handles.h"
 #include "state/control_model.h"
@@ -28,8 +30,9 @@ class ControlWindowView {
   ControlWindowView(const ControlWindowView&) = delete;
   ControlWindowView& operator=(const ControlWindowView&) = delete;
 
-  // Creates and shows the window; false when it cannot be created.
-  bool Create(HINSTANCE instance, int showCommand);
+  // Creates and shows the window, at its designed place or at the given outer top-left corner;
+  // false when it cannot be created.
+  bool Create(HINSTANCE instance, int showCommand, std::optional<POINT> place = std::nullopt);
   HWND hwnd() const { return hwnd_; }
   HWND control(Control c) const { return controls_[static_cast<int>(c)]; }
 
@@ -48,6 +51,11 @@ class ControlWindowView {
   void OnHotKey(WPARAM id);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnDestroy();
+  // A second start's WM_COPYDATA: checked, then taken up after the sender has its answer.
+  LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+  void TakeHandOver(const StartSwitches& switches);
+  // The menu's check marks as the options stand.
+  void ShowMenuChecks();
 
   void CreateControls();
   // The system menu's checkable options 整盘规划（减少重组）, 后台模式（不占用鼠标） and
@@ -80,6 +88,7 @@ class ControlWindowView {
   std::array<HWND, kControlCount> controls_{};
   bool counted_ = false;   // among the program's open windows
   bool applying_ = false;  // program writes of 编辑框2 raise no EN_CHANGE into the handlers
+  std::optional<StartSwitches> handedOver_;  // checked, to be taken up by kHandOver
 };
 
 }  // namespace lanxi

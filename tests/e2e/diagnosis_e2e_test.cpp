@@ -309,7 +309,8 @@ TEST(DiagnosisE2e, TheDiagnoseSwitchWritesTheFolderAndEnds) {
   ASSERT_FALSE(desktop.desktop.empty());
 
   const ULONGLONG started = ::GetTickCount64();
-  std::optional<Program> lanxi = Program::Launch(ProgramPath(L"lanxi.exe"), L"--diagnose");
+  std::optional<Program> lanxi =
+      LaunchLanxi(ProgramPath(L"lanxi.exe"), L"--diagnose", FreshSettingsPath());
   ASSERT_TRUE(lanxi);
   const std::optional<DWORD> exitCode = lanxi->WaitForExit(kSaveTimeoutMs);
   ASSERT_TRUE(exitCode.has_value()) << "lanxi.exe --diagnose did not end";

@@ -68,7 +68,7 @@ struct Running {
 
 Running StartLanxi() {
   Running r;
-  r.program = Program::Launch(ProgramPath(L"lanxi.exe"));
+  r.program = LaunchLanxi(ProgramPath(L"lanxi.exe"), L"", FreshSettingsPath());
   if (!r.program) {
     ADD_FAILURE() << "lanxi.exe did not start";
     return r;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "control/kept_settings_keeper.h"
 #include "control/window_layout.h"
 #include "control/window_texts.h"
 #include "os/event_loop_win.h"
@@ -179,6 +180,21 @@ TEST(ControlWindowFit, EveryVisibleTextFitsAtEachScalingAndWithEveryCombinationO
         for (const std::string& e : Misfits(w, dpi))
           ADD_FAILURE() << "at " << dpi << " DPI, options " << options << ": " << e;
       }
+    }
+  }
+}
+
+TEST(ControlWindowFit, TheSettingsAndSecondStartMessagesFitTheStatusPanel) {
+  ShownWindow w;
+  ASSERT_TRUE(w.view.Create(::GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE));
+  const std::string messages[] = {
+      std::string(kStatusSettingsDamaged), std::string(kStatusSettingsNotSaved),
+      std::string(kStatusHandedOver) + OptionsInForceText({true, true, true})};
+  for (UINT dpi : kScalings) {
+    w.ScaleTo(dpi);
+    for (const std::string& message : messages) {
+      w.state->controls.SetText(Control::状态条1, message);
+      for (const std::string& e : Misfits(w, dpi)) ADD_FAILURE() << "at " << dpi << " DPI: " << e;
     }
   }
 }

@@ -1,5 +1,8 @@
 #include "tests/e2e/support/lanxi_program.h"
 
+#include <commctrl.h>
+
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -24,8 +27,25 @@ std::optional<ChildControl> PaceBox(HWND window) {
 }
 }  // namespace
 
+std::wstring FreshSettingsPath() {
+  static std::atomic<int> made{0};
+  wchar_t temp[MAX_PATH + 1] = {};
+  ::GetTempPathW(MAX_PATH + 1, temp);
+  return std::wstring(temp) + L"lanxi-settings-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+         std::to_wstring(++made) + L".ini";
+}
+
+std::optional<Program> LaunchLanxi(const std::wstring& path, const std::wstring& arguments,
+                                   const std::wstring& settingsPath) {
+  // The child takes this process's environment as it stands at the start.
+  ::SetEnvironmentVariableW(L"LANXI_SETTINGS_FILE", settingsPath.c_str());
+  return Program::Launch(path, arguments);
+}
+
 bool LanxiProgram::Start(int timeoutMs, const std::wstring& arguments) {
-  program = Program::Launch(exePath.empty() ? ProgramPath(L"lanxi.exe") : exePath, arguments);
+  if (settingsPath.empty()) settingsPath = FreshSettingsPath();
+  program =
+      LaunchLanxi(exePath.empty() ? ProgramPath(L"lanxi.exe") : exePath, arguments, settingsPath);
   if (!program) return false;
   window = WaitForWindow(kLanxiTitle, timeoutMs, program->id());
   const HWND notice = WaitForWindow(kNoticeTitle, timeoutMs, program->id());
@@ -69,6 +89,26 @@ bool LanxiProgram::SwitchAutoPlay(bool on) {
   if (!button) return false;
   ClickControl(button);
   return WaitUntil([&] { return WindowText(button) == (on ? "停止" : "开始"); }, kControlTimeoutMs);
+}
+
+std::string LanxiProgram::StatusPanel(int panel) const {
+  HWND status = nullptr;
+  for (const ChildControl& c : ChildControls(window))
+    if (::lstrcmpiW(c.className.c_str(), STATUSCLASSNAMEW) == 0) status = c.hwnd;
+  if (!status || !program) return {};
+  const auto length = LOWORD(SendTo(status, SB_GETTEXTLENGTHW, panel));
+  const SIZE_T bytes = (length + 1u) * sizeof(wchar_t);
+  void* remote =
+      ::VirtualAllocEx(program->handle(), nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!remote) return {};
+  SendTo(status, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(remote));
+  std::wstring text(length + 1u, L'\0');
+  SIZE_T read = 0;
+  const bool got = ::ReadProcessMemory(program->handle(), remote, text.data(), bytes, &read);
+  ::VirtualFreeEx(program->handle(), remote, 0, MEM_RELEASE);
+  if (!got) return {};
+  text.resize(length);
+  return Narrow(text);
 }
 
 std::string LanxiProgram::Caption() const { return WindowText(window); }

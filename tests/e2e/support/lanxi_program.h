@@ -21,11 +21,22 @@ namespace lanxi::e2e {
 
 inline constexpr int kLanxiStartTimeoutMs = 20000;
 
+// Every start of lanxi.exe in the tests keeps its settings in a file of its own (named by
+// LANXI_SETTINGS_FILE), so that what one test switches on never reaches another.
+// A fresh path for such a file in the temporary folder (no file there yet).
+std::wstring FreshSettingsPath();
+// Starts lanxi.exe (path) with the arguments and that settings file.
+std::optional<Program> LaunchLanxi(const std::wstring& path, const std::wstring& arguments,
+                                   const std::wstring& settingsPath);
+
 struct LanxiProgram {
   std::optional<Program> program;
   HWND window = nullptr;
   // Which lanxi.exe Start runs; empty: the one beside this program.
   std::wstring exePath;
+  // Its settings file; Start gives it a fresh one when empty (kept for the next Start, so
+  // that a restart finds what the last run kept).
+  std::wstring settingsPath;
 
   // Starts lanxi.exe and waits until its window is up and its start-up notice has gone (F4 is
   // registered only then). False when either does not happen in time.
@@ -42,6 +53,10 @@ struct LanxiProgram {
   bool SetPace(const std::string& milliseconds);
   // 按钮4: "开始" switches the automatic mode on, "停止" off.
   bool SwitchAutoPlay(bool on);
+
+  // The text of the status bar's panel (0: the name, 1: messages and the options in force),
+  // read from lanxi.exe's own memory (the status bar's text does not cross processes).
+  std::string StatusPanel(int panel) const;
 
   std::string Caption() const;
   bool CaptionBecomes(const std::string& caption, int timeoutMs) const;
