@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Fails when a file of the program includes a folder its layer may not use.
 
 The folders are layers: each may include only the folders listed for it, all of them below it,
