@@ -80,6 +80,7 @@ class AutoPlayer {
 
   // A game in progress: start a run and watch it until the game leaves that state.
   bool PlayGame() {
+    controls_.Tally().GameStarted(os_.NowMicros() / 1000);
     PressOwnF4(os_, ownF4_);
     if (os_.ShutdownRequested()) return false;
     if (controls_.StatusCaption() == "已经开始自动点击") game_.SetNoPairCount(0);
@@ -102,6 +103,7 @@ class AutoPlayer {
       // of screen within kWatchPauseMs plus one probe.
       if (!Wait(kWatchPauseMs)) return false;
     } while (probes_.InProgressScreen(game_.Window(), game_.BackgroundMode()));
+    controls_.Tally().GameLeftPlay(os_.NowMicros() / 1000);
 
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen

@@ -104,6 +104,7 @@ class Reshuffler {
         block != ClickBlock::kNone) {
       return Blocked(block);
     }
+    controls_.Tally().Reshuffled();
     if (!WaitForStillBoard(boardBefore, boardAsked)) {
       if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;
       // The question still stands: a run now would click tiles under it.
