@@ -180,6 +180,11 @@ bool MoveRealPointer(POINT screen) {
       10000, 5);
 }
 
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void CloseByCloseBox(HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }
 
 }  // namespace lanxi::e2e

@@ -71,6 +71,12 @@ bool LanxiProgram::SwitchAutoPlay(bool on) {
   return WaitUntil([&] { return WindowText(button) == (on ? "停止" : "开始"); }, kControlTimeoutMs);
 }
 
+std::string LanxiProgram::FirstPanel() const {
+  for (const ChildControl& c : ChildControls(window))
+    if (::lstrcmpiW(c.className.c_str(), L"msctls_statusbar32") == 0) return c.text;
+  return {};
+}
+
 std::string LanxiProgram::Caption() const { return WindowText(window); }
 
 bool LanxiProgram::CaptionBecomes(const std::string& caption, int timeoutMs) const {

@@ -43,6 +43,10 @@ struct LanxiProgram {
   // 按钮4: "开始" switches the automatic mode on, "停止" off.
   bool SwitchAutoPlay(bool on);
 
+  // The status bar's first panel: the program's name, or the session's tally. (A status bar's
+  // window text is its first panel's, so WM_GETTEXT reads it across processes.)
+  std::string FirstPanel() const;
+
   std::string Caption() const;
   bool CaptionBecomes(const std::string& caption, int timeoutMs) const;
 };
