@@ -220,7 +220,9 @@ TEST(ControlWindowFit, TheTallyTakesTheFirstPanelWholeAtEachScaling) {
       w.ScaleTo(dpi);
       const std::string shown = FirstPanel(w);
       EXPECT_NE(std::find(forms.begin(), forms.end(), shown), forms.end()) << shown;
-      if (step.average) EXPECT_NE(shown.find("秒"), std::string::npos) << dpi << ": " << shown;
+      if (step.average) {
+        EXPECT_NE(shown.find("秒"), std::string::npos) << dpi << ": " << shown;
+      }
       for (const std::string& e : Misfits(w, dpi)) ADD_FAILURE() << "at " << dpi << " DPI: " << e;
     }
   }

@@ -1,5 +1,7 @@
 #include "tests/e2e/support/desktop.h"
 
+#include <utility>
+
 #include "os/win_text.h"
 #include "tests/e2e/support/programs.h"
 
