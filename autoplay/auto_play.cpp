@@ -98,6 +98,7 @@ class AutoPlayer {
   // A game in progress: start a run and watch it until the game leaves that state.
   bool PlayGame() {
     Note("in play: F4");
+    controls_.Tally().GameStarted(os_.NowMicros() / 1000);
     PressOwnF4(os_, ownF4_);
     if (os_.ShutdownRequested()) return false;
     if (controls_.StatusCaption() == "已经开始自动点击") game_.SetNoPairCount(0);
@@ -122,6 +123,7 @@ class AutoPlayer {
       if (!Wait(kWatchPauseMs)) return false;
     } while (probes_.InProgressScreen(game_.Window(), game_.BackgroundMode()) ||
              (controls_.Text(Control::按钮4) == kModeOn && probes_.ShowsNothing(game_.Window())));
+    controls_.Tally().GameLeftPlay(os_.NowMicros() / 1000);
 
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen

@@ -117,6 +117,7 @@ class Reshuffler {
       return Blocked(block);
     }
     Note("confirmation clicked");
+    controls_.Tally().Reshuffled();
     if (!WaitForStillBoard(boardBefore, boardAsked)) {
       Note("board not still");
       if (const std::optional<ReshuffleEnd> end = Interrupted()) return *end;

@@ -1,5 +1,6 @@
 #include "control/window_texts.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace lanxi {
@@ -41,6 +42,47 @@ std::string StatusHintText(const OptionsInForce& options) {
   const std::string inForce = OptionsInForceText(options);
   if (inForce.empty()) return std::string(kStatusF4Hint);
   return std::string(kStatusF4HintShort) + "　" + inForce;
+}
+
+namespace {
+
+// Seconds with one decimal ("8.0"), rounded to the nearest tenth.
+std::string TenthsText(std::int64_t ms) {
+  const std::int64_t tenths = (ms + 50) / 100;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// A game's time: a tenth below 10 s, whole seconds from there ("8.0", "23").
+std::string GameSecondsText(std::int64_t ms) {
+  if (ms + 50 < 10000) return TenthsText(ms);
+  return std::to_string((ms + 500) / 1000);
+}
+
+}  // namespace
+
+std::vector<std::string> TallyTexts(const PlayTally& tally) {
+  switch (tally.shown) {
+    case TallyShown::kNothing:
+      return {};
+    case TallyShown::kClear: {
+      const ClearFigures clear = tally.lastClear.value_or(ClearFigures{});
+      return {std::to_string(clear.pairs) + "对 " + TenthsText(clear.ms) + "秒"};
+    }
+    case TallyShown::kGames:
+      break;
+  }
+  const std::string games = std::to_string(tally.games) + "局";
+  const std::string wins = "胜" + std::to_string(tally.wins);
+  const std::string reshuffles = "重组" + std::to_string(tally.reshuffles);
+  const std::string average = GameSecondsText(AverageGameMs(tally)) + "秒";
+  return {
+      games + " " + wins + " " + reshuffles + " 平均" + average,
+      games + " " + wins + " " + reshuffles + " 均" + average,
+      games + wins + " " + reshuffles + " 均" + average,
+      games + wins + reshuffles + "均" + average,
+      games + wins + " " + reshuffles,
+      games + wins + reshuffles,
+  };
 }
 
 }  // namespace lanxi

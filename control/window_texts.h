@@ -1,9 +1,13 @@
 // What the control window says about itself: the change log, the label under the pace that
-// tells how the clicks are made, and the status bar's hint with the options in force.
+// tells how the clicks are made, the status bar's hint with the options in force and the
+// session's tally in its first panel.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "state/session_tally.h"
 
 namespace lanxi {
 
@@ -39,5 +43,14 @@ std::string OptionsInForceText(const OptionsInForce& options);
 inline constexpr std::string_view kStatusF4Hint = "F4 开始 / 停止消除";
 inline constexpr std::string_view kStatusF4HintShort = "F4 开始/停止";
 std::string StatusHintText(const OptionsInForce& options);
+
+// The status bar's first panel: the program's name until the session has something to tell.
+// Then the games of the automatic mode ("12局 胜12 重组9 平均8.0秒": games played, won,
+// reshuffles, the average game; seconds with a tenth below 10 s, whole from there), or the last
+// F4 clear's pairs and time ("104对 1.4秒"). The games come in shorter forms, fullest first:
+// shorter words, then fewer gaps, and last without the average (past 99 games or reshuffles,
+// where nothing else fits); the view shows the first that fits the panel, so a text is
+// shortened by its words and never cut.
+std::vector<std::string> TallyTexts(const PlayTally& tally);
 
 }  // namespace lanxi

@@ -88,6 +88,7 @@ Diagnosis GatherDiagnosis(Os& os, ProgramState& state, std::string_view programV
   f.options = Options(state);
   f.captions = state.controls.CaptionHistory();
   f.counts = Counts(state.game.counts);
+  f.tally = state.controls.Tally().Figures();
 
   BoardGrid grid = state.grid;  // its empty reference, as the next read would use it
   CellMask unseen;

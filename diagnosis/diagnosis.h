@@ -53,6 +53,7 @@ struct DiagnosisFacts {
   std::vector<std::pair<std::string, std::string>> options;
   std::vector<CaptionEntry> captions;
   DiagnosisCounts counts;
+  PlayTally tally;            // the session's, as the status bar's first panel tells it
   bool freshPicture = false;  // no board was read before: the picture was taken for this
   std::int32_t pictureWidth = 0;
   std::int32_t pictureHeight = 0;

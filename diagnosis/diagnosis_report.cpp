@@ -154,6 +154,15 @@ void ReadSection(Lines& out, const DiagnosisFacts& f) {
   }
 }
 
+// The automatic mode's games and the last F4 clear, as the status bar's first panel counts them.
+std::string TallyLine(const PlayTally& t) {
+  std::string line = std::to_string(t.games) + " games, " + std::to_string(t.wins) + " won, " +
+                     std::to_string(t.reshuffles) + " reshuffles, " + Seconds(AverageGameMs(t)) +
+                     " a game; last F4 clear: ";
+  if (!t.lastClear) return line + "none";
+  return line + std::to_string(t.lastClear->pairs) + " pairs in " + Seconds(t.lastClear->ms);
+}
+
 void CaptionsSection(Lines& out, const DiagnosisFacts& f) {
   out.Add("[Last " + std::to_string(kCaptionHistorySize) +
           " captions]  local time, before the save");
@@ -216,6 +225,7 @@ std::string DiagnosisReport(const DiagnosisFacts& f) {
                 ", re-reads during runs: " + std::to_string(n.boardReads - n.f4Reads) + ")");
   out.Field("Clicks blocked", std::to_string(n.blockedClicks));
   out.Field("Reshuffles", std::to_string(n.reshuffles));
+  out.Field("Tally", TallyLine(f.tally));
   out.Add("");
   CaptionsSection(out, f);
   out.Add("");

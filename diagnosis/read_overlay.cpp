@@ -1,5 +1,7 @@
 #include "diagnosis/read_overlay.h"
 
+#include <utility>
+
 #include "board/board_capture.h"
 #include "game/reference_images.h"
 #include "game/screen_probes.h"

@@ -157,6 +157,8 @@ bool ClearingRun::FinishHalfPair(bool forRead) {
 void ClearingRun::PairClicked(const TilePair& pair) {
   hiddenSinceMs_.reset();
   ++state_.game.counts.pairs;
+  if (LastTilesOfBoard(state_.grid, pair.first, pair.second))
+    state_.controls.Tally().LastPairClicked();
   confirmation_.Clicked(pair, NowMs(), pictures_.Posts());
   boardFresh_ = false;
 }
@@ -210,6 +212,7 @@ void ClearingRun::Start() {
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
   confirmation_.NewRun();
   ++state_.game.counts.runs;
+  state_.controls.Tally().RunStarted(NowMs(), TilesOnBoard(state_.grid));
   if (pictures_.ReadShowedNothing()) LoseSightOfTheGame();
 }
 
@@ -393,6 +396,7 @@ ClickBlock ClearingRun::ClickNextPair() {
   const auto refresh = [this] {
     // The game took every pair, so an empty model is an empty board: reading it again would
     // read whatever the game shows once it has left play (its won screen).
+    if (ModelEmpty()) state_.controls.Tally().BoardReportedEmpty(NowMs());
     if (boardFresh_ || ModelEmpty()) return false;
     ReadBoard("no pair");
     FollowGameRect();

@@ -1,6 +1,7 @@
 #include "practice/link_search.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace lanxi::practice {

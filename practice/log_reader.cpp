@@ -1,6 +1,7 @@
 #include "practice/log_reader.h"
 
 #include <charconv>
+#include <utility>
 
 namespace lanxi::practice {
 namespace {

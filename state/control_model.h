@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "state/session_tally.h"
+
 namespace lanxi {
 
 // The window and its controls, by the names of the window's definition.
@@ -62,7 +64,8 @@ struct CaptionEntry {
 inline constexpr std::size_t kCaptionHistorySize = 50;
 
 // What changed, for the observer.
-enum class Change { kText, kChecked, kEnabled, kPeriod, kSliderPosition };
+// kTally: the session's tally changed what the status bar's first panel shows (told as 状态条1's).
+enum class Change { kText, kChecked, kEnabled, kPeriod, kSliderPosition, kTally };
 
 class ControlModel {
  public:
@@ -102,6 +105,10 @@ class ControlModel {
   std::vector<CaptionEntry> CaptionHistory() const;
   void SetClock(std::function<std::int64_t()> nowMicros);
 
+  // The session's tally, for the status bar's first panel; its changes reach the observer.
+  SessionTally& Tally() { return tally_; }
+  const SessionTally& Tally() const { return tally_; }
+
  private:
   struct Item {
     std::string text;
@@ -118,6 +125,7 @@ class ControlModel {
   Observer observer_;
   std::function<std::int64_t()> clock_;
   std::deque<CaptionEntry> captions_;
+  SessionTally tally_{[this] { Notify(Control::状态条1, Change::kTally); }};
 };
 
 }  // namespace lanxi

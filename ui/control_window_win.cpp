@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "control/window_layout.h"
 #include "control/window_texts.h"
@@ -50,6 +51,30 @@ constexpr int kOptionsPanel = 1;
 
 const std::wstring& StatusNameText() {
   static const std::wstring text = L"澜犀连连看 " LANXI_VERSION_SHORT_WTEXT;
+  return text;
+}
+
+// The first of the texts that fits the status bar's panel in the bar's font, else the last;
+// none: the program's name.
+std::wstring FittingPanelText(HWND status, int panel, const std::vector<std::string>& texts,
+                              UINT dpi) {
+  if (texts.empty()) return StatusNameText();
+  RECT r{};
+  ::SendMessageW(status, SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&r));
+  const int room = r.right - r.left - 2 * ScaleForDpi(3, dpi);  // the panel's borders
+  const WindowDc dc = WindowDc::Client(status);
+  const SelectScope font(dc.get(),
+                         reinterpret_cast<HGDIOBJ>(::SendMessageW(status, WM_GETFONT, 0, 0)));
+  std::wstring text;
+  for (const std::string& candidate : texts) {
+    text = Widen(candidate);
+    SIZE size{};
+    if (dc &&
+        ::GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size) &&
+        size.cx <= room) {
+      break;
+    }
+  }
   return text;
 }
 
@@ -337,7 +362,6 @@ void ControlWindowView::CreateControls() {
     int edges[2];
     for (int i = 0; i < 2; ++i) edges[i] = ScaleForDpi(kStatusPanelRightEdges[i], dpi_);
     ::SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));  // before the texts
-    ::SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(StatusNameText().c_str()));
   }
 }
 
@@ -356,6 +380,7 @@ void ControlWindowView::Layout() {
     for (int i = 0; i < 2; ++i) edges[i] = ScaleForDpi(kStatusPanelRightEdges[i], dpi_);
     ::SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges));
   }
+  ApplyTally();  // the panel's room and font changed with the DPI
   const int width = ScaleForDpi(kWindowOuterWidth, dpi_);
   const int height = ScaleForDpi(kWindowOuterHeight, dpi_);
   RECT r;
@@ -412,7 +437,17 @@ void ControlWindowView::Apply(Control c, Change what) {
       break;
     case Change::kPeriod:
       break;  // timers are the event loop's
+    case Change::kTally:
+      ApplyTally();
+      break;
   }
+}
+
+void ControlWindowView::ApplyTally() {
+  HWND status = control(Control::状态条1);
+  if (!status) return;
+  const std::wstring text = FittingPanelText(status, 0, TallyTexts(model_.Tally().Figures()), dpi_);
+  ::SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void ControlWindowView::ApplyText(Control c) {

@@ -72,6 +72,9 @@ class ControlWindowView {
   void OnModelChanged(Control c, Change what);
   void Apply(Control c, Change what);
   void ApplyText(Control c);
+  // The status bar's first panel: the program's name, or the session's tally in the fullest
+  // of its forms that fits the panel.
+  void ApplyTally();
   bool IsTransparentLabel(HWND control) const;
 
   ControlWindow& control_;

@@ -219,6 +219,28 @@ TEST_F(AutoPlayTest, EachGameStartsItsOwnRun) {
   EXPECT_EQ(controls.Period(Control::时钟1), 0);
 }
 
+// The tally counts a game once it leaves play, won when the run had clicked its last pair.
+TEST_F(AutoPlayTest, TheTallyCountsEachGameThatLeftPlayAndItsWin) {
+  fake::PaintPlayingScreen(Screen());
+  At(300, [this] {
+    controls.Tally().LastPairClicked();
+    Screen().Fill(0, 0, 800, 600, 0);  // the won screen
+  });
+  At(600, [this] { fake::PaintPlayingScreen(Screen()); });  // the next game
+  At(1000, [this] { Screen().Fill(0, 0, 800, 600, 0); });  // over with tiles left: its time ran out
+  SwitchOffAtMs(1000);
+
+  Run();
+
+  const PlayTally t = controls.Tally().Figures();
+  EXPECT_EQ(t.games, 2);
+  EXPECT_EQ(t.wins, 1);
+  EXPECT_EQ(t.shown, TallyShown::kGames);
+  // From each game's F4 to the watch pass that saw it leave play: 300 ms and at most 400 ms.
+  EXPECT_GE(t.gamesMs, 300 + 1);
+  EXPECT_LE(t.gamesMs, 300 + 30 + 400 + 30);
+}
+
 TEST_F(AutoPlayTest, TheEndOfAGameWithStopWhenClearedEndsTheMode) {
   fake::PaintPlayingScreen(Screen());
   controls.SetChecked(Control::选择框1, true);

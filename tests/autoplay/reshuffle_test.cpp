@@ -169,6 +169,7 @@ TEST_F(ReshuffleTest, EachStepWaitsForTheGamesAnswerAndNoLonger) {
     EXPECT_EQ(t.CaptionsFrom(100),
               (std::vector<std::string>{"1", "等待重组", "2", "3", "已经开始自动点击"}));
     EXPECT_EQ(t.game.counts.reshuffles.load(), 1);
+    EXPECT_EQ(t.controls.Tally().Figures().reshuffles, 1);  // the game confirmed it once
     EXPECT_EQ(t.game.NoPairCount(), 0);
     EXPECT_EQ(t.KeyDowns(), 0);
     // The flight recorder has each step, in order, the confirmation's click at its time.
@@ -204,6 +205,7 @@ TEST_F(ReshuffleTest, AConfirmationThatNeverComesStopsTheReshuffleAfterASecondCl
   EXPECT_TRUE(controls.Enabled(Control::编辑框2));
   EXPECT_EQ(CaptionsFrom(100),
             (std::vector<std::string>{"1", "等待重组", "2", std::string(kCaptionNoConfirmation)}));
+  EXPECT_EQ(controls.Tally().Figures().reshuffles, 0);  // asked for, never made
 }
 
 // The ticks said "1" twice, but the board as it stands has a pair: nothing is clicked, and the

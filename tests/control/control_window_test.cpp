@@ -1172,11 +1172,13 @@ void AnswerAs(Desk& d, Answer answer) {
 
 // An F4 run at the fastest pace without the re-press on the game's board, until "1" or the
 // limit; false when it did not end.
-bool RunToTheEnd(Desk& d, const std::vector<Tile>& tiles, int limitMs = 30000) {
+bool RunToTheEnd(Desk& d, const std::vector<Tile>& tiles, int limitMs = 30000,
+                 std::int64_t* f4AtMs = nullptr) {
   d.AddGame(tiles);
   d.window.OnCreated();
   d.controls.SetChecked(Control::选择框2, false);
   d.window.SetInstantPace();
+  if (f4AtMs) *f4AtMs = d.clock.NowMs();
   d.PressF4();
   for (int ms = 0; ms < limitMs && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
   return d.controls.StatusCaption() == "1";
@@ -1202,8 +1204,17 @@ TEST(ClearingRun, ClearsAtTheGamesOwnPaceHoweverItAnswersAPair) {
         AnswerAs(d, answer);
         d.frameMs = frameMs;
         d.lostClicks = lost;
-        ASSERT_TRUE(RunToTheEnd(d, tiles));
+        std::int64_t f4AtMs = 0;
+        ASSERT_TRUE(RunToTheEnd(d, tiles, 30000, &f4AtMs));
         EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+        // An F4 clear, told from its F4 to the board reported empty, whatever was clicked again.
+        const PlayTally tally = d.controls.Tally().Figures();
+        ASSERT_TRUE(tally.lastClear);
+        EXPECT_EQ(tally.shown, TallyShown::kClear);
+        EXPECT_EQ(tally.lastClear->pairs, 27);
+        // The report came in the loop's last 1 ms step.
+        EXPECT_LE(tally.lastClear->ms, d.clock.NowMs() - f4AtMs);
+        EXPECT_GE(tally.lastClear->ms, d.clock.NowMs() - f4AtMs - 1);
         EXPECT_EQ(d.takenAtMs.size(), 27u);
         // "1" once the last pair has gone (the automatic mode would take it for a stuck board).
         EXPECT_GE(d.clock.NowMs(), d.takenAtMs.back() + d.linkMs);

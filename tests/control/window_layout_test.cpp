@@ -185,6 +185,45 @@ TEST(WindowLayout, TheStatusPanelsHoldTheNameAndTheHintWithEveryCombinationOfOpt
   }
 }
 
+PlayTally Games(std::int32_t games, std::int32_t reshuffles, std::int64_t averageMs) {
+  PlayTally t;
+  t.games = t.wins = games;
+  t.reshuffles = reshuffles;
+  t.gamesMs = averageMs * games;
+  t.shown = TallyShown::kGames;
+  return t;
+}
+
+TEST(WindowLayout, TheFirstPanelHoldsTheTallyWithItsAverageUpTo99GamesAndAlwaysInSomeForm) {
+  const ControlPlace& bar = PlaceOf(Control::状态条1);
+  for (int dpi : kDpis) {
+    const YaHei font(bar.fontPoints, dpi);
+    const int room = Scaled(kStatusPanelRightEdges[0], dpi) - 2 * Scaled(3, dpi);
+    // The form the view shows: the first that fits, else the last.
+    const auto shown = [&](const PlayTally& tally) {
+      const std::vector<std::string> forms = TallyTexts(tally);
+      for (const std::string& form : forms)
+        if (Wrap(form, font, 1 << 20).widest <= room) return form;
+      return forms.back();
+    };
+    for (const std::int32_t count : {1, 12, 99}) {
+      for (const std::int64_t averageMs : {0, 9949, 99000}) {
+        const std::string text = shown(Games(count, count, averageMs));
+        EXPECT_LE(Wrap(text, font, 1 << 20).widest, room) << dpi << " DPI: " << text;
+        EXPECT_NE(text.find("秒"), std::string::npos) << dpi << " DPI: " << text;
+      }
+    }
+    const std::string most = shown(Games(9999, 9999, 3600000));
+    EXPECT_LE(Wrap(most, font, 1 << 20).widest, room) << dpi << " DPI: " << most;
+    PlayTally clear;
+    clear.lastClear = ClearFigures{104, 999949};
+    clear.shown = TallyShown::kClear;
+    const std::string cleared = shown(clear);
+    EXPECT_EQ(cleared, "104对 999.9秒");
+    EXPECT_LE(Wrap(cleared, font, 1 << 20).widest, room) << dpi << " DPI";
+  }
+}
+
 TEST(WindowLayout, TheMeasureFindsTheCutLabelOfTheFirstDesign) {
   // 标签2 as first designed: four lines of 9-point text in 48 pixels.
   const ControlPlace first{Control::标签2, ControlKind::kLabel, 3, 133, 184, 48};

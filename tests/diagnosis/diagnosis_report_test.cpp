@@ -152,6 +152,7 @@ TEST(DiagnosisReport, TheOptionsCountsCaptionsAndTheReadOfARunInProgress) {
           "Board reads: 1 (by F4: 1, re-reads during runs: 0)",
           "Clicks blocked: 0",
           "Reshuffles: 0",
+          "Tally: 0 games, 0 won, 0 reshuffles, 0.0 s a game; last F4 clear: none",
           "09:05:03.250  (-2.0 s)  已经开始自动点击",
           "End of report.",
       });

@@ -97,6 +97,7 @@ struct BackgroundModeE2e : testing::Test {
 };
 
 TEST_F(BackgroundModeE2e, OneF4AtTheFastestPaceClearsTheBoardWhileTheUserMovesThePointer) {
+  if (!UnderWine()) GTEST_SKIP() << "the user's hand on the pointer is Wine's X server's (xdotool)";
   Start({"--layout=clearable", "--seed=11", "--start=play"}, L"--background");
   const auto deal = game->WaitForEvent("deal", kStartTimeoutMs);
   ASSERT_TRUE(deal && deal->BoardOf());
@@ -131,6 +132,7 @@ TEST_F(BackgroundModeE2e, OneF4AtTheFastestPaceClearsTheBoardWhileTheUserMovesTh
 }
 
 TEST_F(BackgroundModeE2e, TheAutomaticModeWinsAGameWithoutThePointer) {
+  if (!UnderWine()) GTEST_SKIP() << "the user's hand on the pointer is Wine's X server's (xdotool)";
   Start({"--layout=clearable", "--seed=21", "--start=ready", "--won-delay=600000"},
         L"--plan --background");
   ASSERT_TRUE(lanxi.SetPace("50"));
@@ -156,6 +158,7 @@ TEST_F(BackgroundModeE2e, TheAutomaticModeWinsAGameWithoutThePointer) {
 }
 
 TEST_F(BackgroundModeE2e, AGameThatIgnoresPostedClicksGetsTheCaptionAndNoFurtherClick) {
+  if (!UnderWine()) GTEST_SKIP() << "the user's hand on the pointer is Wine's X server's (xdotool)";
   Start({"--layout=clearable", "--seed=11", "--start=play", "--ignore-posted"},
         L"--background --plan");
   ASSERT_TRUE(game->WaitForEvent("deal", kStartTimeoutMs));

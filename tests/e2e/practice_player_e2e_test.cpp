@@ -306,6 +306,7 @@ TEST_F(PracticeAgainstPlayer, ASecondF4StopsTheRunAndTheRePressStartsItOnAFreshC
 // The user's hand on the mouse (X server input, as Wine sees a real mouse) stops the run at
 // once; 防止断链 does not start it again, and the user's F4 does.
 TEST_F(PracticeAgainstPlayer, TheUsersMouseStopsTheRunUntilTheirF4) {
+  if (!UnderWine()) GTEST_SKIP() << "the user's hand on the pointer is Wine's X server's (xdotool)";
   Start("clearable", 13);
   ASSERT_TRUE(lanxi.Checked("防止断链"));
   ASSERT_TRUE(lanxi.SetPace("300"));

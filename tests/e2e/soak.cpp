@@ -3,6 +3,8 @@
 // tells that every game was won without a refused pair or a click beside a tile, and how many
 // reshuffles the stuck boards took; what lanxi.exe holds (handles, GDI and USER objects,
 // memory), read from outside after each game, must not grow from the first game to the last.
+// After each game the tally in lanxi.exe's status bar counts as many games, wins and reshuffles
+// as the game's log.
 // LANXI_SOAK_GAMES sets the number of games (2 when unset).
 #include <gtest/gtest.h>
 // <windows.h> comes before its companions.
@@ -10,10 +12,13 @@
 #include <windows.h>
 // clang-format on
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +74,34 @@ struct GameFigures {
   std::int64_t won = 0;
   ProcessCounters counters;
 };
+
+// The games, wins and reshuffles a tally in the status bar's first panel tells ("12局 胜12 重组9
+// 平均8.0秒" or a shorter form); -1 for a figure it does not tell.
+struct ShownTally {
+  int games = -1;
+  int wins = -1;
+  int reshuffles = -1;
+};
+
+ShownTally ReadTally(const std::string& panel) {
+  const auto isDigit = [&](std::size_t at) { return panel[at] >= '0' && panel[at] <= '9'; };
+  const auto number = [&](std::size_t at) {
+    std::size_t end = at;
+    while (end < panel.size() && isDigit(end)) ++end;
+    return end > at ? std::atoi(panel.substr(at, end - at).c_str()) : -1;
+  };
+  ShownTally shown;
+  if (std::size_t at = panel.find("局"); at != std::string::npos) {
+    while (at > 0 && isDigit(at - 1)) --at;
+    shown.games = number(at);
+  }
+  const std::string win = "胜", reshuffle = "重组";
+  if (const std::size_t at = panel.find(win); at != std::string::npos)
+    shown.wins = number(at + win.size());
+  if (const std::size_t at = panel.find(reshuffle); at != std::string::npos)
+    shown.reshuffles = number(at + reshuffle.size());
+  return shown;
+}
 
 std::string Growth(const char* name, std::uint64_t first, std::uint64_t last) {
   return std::string(name) + " " + std::to_string(first) + " -> " + std::to_string(last);
@@ -142,6 +175,7 @@ void Soak::PlayGames(const std::wstring& arguments) {
   ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
 
   std::vector<GameFigures> played;
+  int reshufflesLogged = 0;
   for (int n = 1; n <= games; ++n) {
     GameFigures f;
     const std::int64_t since = played.empty() ? switchedOn : played.back().won;
@@ -150,13 +184,27 @@ void Soak::PlayGames(const std::wstring& arguments) {
     // On the won screen the worker has left the game and only cycles: a quiet moment. (When
     // the worker is in a long wait as the game ends, it may see the ready screen first.)
     lanxi.CaptionBecomes("游戏未进行", kWonDelayMs);
+    // The tally counts the game once the worker has seen it leave play, as the log has it.
+    reshufflesLogged += f.reshuffles;
+    ShownTally shown;
+    WaitUntil(
+        [&] {
+          shown = ReadTally(lanxi.FirstPanel());
+          return shown.games >= n;
+        },
+        kWonDelayMs, 20);
+    const std::string panel = lanxi.FirstPanel();
+    EXPECT_EQ(shown.games, n) << "game " << n << ": \"" << panel << "\"";
+    EXPECT_EQ(shown.wins, n) << "game " << n << ": \"" << panel << "\"";
+    EXPECT_EQ(shown.reshuffles, reshufflesLogged) << "game " << n << ": \"" << panel << "\"";
     f.counters = SettledProcessCounters(lanxi.program->handle(), lanxi.program->id(), 5, 100);
     std::printf(
         "[ soak     ] game %d: seed %lld, %d pairs, %d reshuffles, %d refused, %d no-tile, "
-        "%d ignored, %d unseen confirmations clicked, dealt after %.1f s, won after %.1f s; %s\n",
+        "%d ignored, %d unseen confirmations clicked, dealt after %.1f s, won after %.1f s; %s; "
+        "tally \"%s\"\n",
         n, static_cast<long long>(f.seed), f.pairs, f.reshuffles, f.refused, f.noTile, f.ignored,
         f.confirmUnseen, double(f.dealt - since) / 1000.0, double(f.won - f.dealt) / 1000.0,
-        Describe(f.counters).c_str());
+        Describe(f.counters).c_str(), panel.c_str());
     std::fflush(stdout);
     EXPECT_EQ(f.deals, 1) << "game " << n;
     EXPECT_EQ(f.refused, 0) << "game " << n;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <utility>
 
 #include "board/board_capture.h"
 #include "board/board_capture_reference.h"

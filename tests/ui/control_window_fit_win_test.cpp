@@ -7,6 +7,8 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +198,57 @@ TEST(ControlWindowFit, TheSettingsAndSecondStartMessagesFitTheStatusPanel) {
       w.state->controls.SetText(Control::状态条1, message);
       for (const std::string& e : Misfits(w, dpi)) ADD_FAILURE() << "at " << dpi << " DPI: " << e;
     }
+  }
+}
+
+std::string FirstPanel(ShownWindow& w) {
+  wchar_t text[256] = {};
+  ::SendMessageW(w.view.control(Control::状态条1), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  return Narrow(text);
+}
+
+// As the session goes on, the first panel shows the tally in the fullest of its forms that fits,
+// whole: with the average up to 99 games and reshuffles, and then without it.
+TEST(ControlWindowFit, TheTallyTakesTheFirstPanelWholeAtEachScaling) {
+  ShownWindow w;
+  ASSERT_TRUE(w.view.Create(::GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE));
+  EXPECT_EQ(FirstPanel(w).rfind("澜犀连连看 ", 0), 0u) << FirstPanel(w);  // the name and version
+  SessionTally& tally = w.state->controls.Tally();
+  struct Step {
+    int games;
+    int reshuffles;
+    bool average;  // the average is sure to fit
+  };
+  int played = 0;
+  int reshuffled = 0;
+  std::int64_t nowMs = 0;
+  for (const Step step :
+       {Step{1, 0, true}, Step{12, 9, true}, Step{99, 99, true}, Step{1000, 2500, false}}) {
+    for (; played < step.games; ++played) {
+      tally.GameStarted(nowMs);
+      tally.LastPairClicked();
+      nowMs += 8000;
+      tally.GameLeftPlay(nowMs);
+    }
+    for (; reshuffled < step.reshuffles; ++reshuffled) tally.Reshuffled();
+    const std::vector<std::string> forms = TallyTexts(tally.Figures());
+    for (UINT dpi : kScalings) {
+      w.ScaleTo(dpi);
+      const std::string shown = FirstPanel(w);
+      EXPECT_NE(std::find(forms.begin(), forms.end(), shown), forms.end()) << shown;
+      if (step.average) {
+        EXPECT_NE(shown.find("秒"), std::string::npos) << dpi << ": " << shown;
+      }
+      for (const std::string& e : Misfits(w, dpi)) ADD_FAILURE() << "at " << dpi << " DPI: " << e;
+    }
+  }
+  // An F4 clear, once no game of the automatic mode is in progress.
+  tally.RunStarted(nowMs, 208);
+  tally.BoardReportedEmpty(nowMs + 1449);
+  for (UINT dpi : kScalings) {
+    w.ScaleTo(dpi);
+    EXPECT_EQ(FirstPanel(w), "104对 1.4秒");
+    for (const std::string& e : Misfits(w, dpi)) ADD_FAILURE() << "at " << dpi << " DPI: " << e;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/e2e/support/desktop.h"
 
+#include <utility>
+
 #include "os/win_text.h"
 #include "tests/e2e/support/programs.h"
 
@@ -178,6 +180,11 @@ bool MoveRealPointer(POINT screen) {
         return ::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
       },
       10000, 5);
+}
+
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 void CloseByCloseBox(HWND window) { ::PostMessageW(window, WM_CLOSE, 0, 0); }

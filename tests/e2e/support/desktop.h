@@ -58,6 +58,9 @@ void TypeText(const std::wstring& text);
 // hooks only while the pointer is over one of its windows. Returns once the pointer is there;
 // false when it did not get there.
 bool MoveRealPointer(POINT screen);
+// Whether the tests run under Wine. On Windows no test can move the pointer as a hand does: every
+// program's input is marked injected, as the player's own is. The tests of the user's hand skip.
+bool UnderWine();
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // As the close box does (WM_CLOSE, posted).

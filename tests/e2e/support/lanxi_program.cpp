@@ -111,6 +111,12 @@ std::string LanxiProgram::StatusPanel(int panel) const {
   return Narrow(text);
 }
 
+std::string LanxiProgram::FirstPanel() const {
+  for (const ChildControl& c : ChildControls(window))
+    if (::lstrcmpiW(c.className.c_str(), L"msctls_statusbar32") == 0) return c.text;
+  return {};
+}
+
 std::string LanxiProgram::Caption() const { return WindowText(window); }
 
 bool LanxiProgram::CaptionBecomes(const std::string& caption, int timeoutMs) const {

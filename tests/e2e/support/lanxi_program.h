@@ -57,6 +57,9 @@ struct LanxiProgram {
   // The text of the status bar's panel (0: the name, 1: messages and the options in force),
   // read from lanxi.exe's own memory (the status bar's text does not cross processes).
   std::string StatusPanel(int panel) const;
+  // The status bar's first panel: the program's name, or the session's tally. (A status bar's
+  // window text is its first panel's, so WM_GETTEXT reads it across processes.)
+  std::string FirstPanel() const;
 
   std::string Caption() const;
   bool CaptionBecomes(const std::string& caption, int timeoutMs) const;
