@@ -224,10 +224,12 @@ TEST_F(AutoPlayTest, TheTallyCountsEachGameThatLeftPlayAndItsWin) {
   fake::PaintPlayingScreen(Screen());
   At(300, [this] {
     controls.Tally().LastPairClicked();
-    Screen().Fill(0, 0, 800, 600, 0);  // the won screen
+    Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);  // the won screen
   });
   At(600, [this] { fake::PaintPlayingScreen(Screen()); });  // the next game
-  At(1000, [this] { Screen().Fill(0, 0, 800, 600, 0); });  // over with tiles left: its time ran out
+  At(1000, [this] {
+    Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);
+  });  // over with tiles left: its time ran out
   SwitchOffAtMs(1000);
 
   Run();

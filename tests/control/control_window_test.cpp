@@ -1246,8 +1246,8 @@ TEST(ClearingRun, ClearsAtTheGamesOwnPaceHoweverItAnswersAPair) {
 }
 
 // The game ignores the second pair, clicked while the first was drawn: that pair is clicked
-// again as soon as the first has left the screen, not after the grace, and from then on,
-// in this program run, each pair only once the last has left the screen.
+// again as soon as the first has left the screen, not after the grace, and from then on, in
+// this game window, each pair only once the last has left the screen.
 TEST(ClearingRun, AGameThatIgnoredClicksDuringALinkIsWaitedForFromThenOn) {
   Desk d;
   AnswerAs(d, Answer::kLinkBlocks);
@@ -1265,14 +1265,23 @@ TEST(ClearingRun, AGameThatIgnoredClicksDuringALinkIsWaitedForFromThenOn) {
   EXPECT_LE(pressMs[4], firstGone + kMinGraceMs / 10);
   EXPECT_EQ(d.takenAtMs[1], pressMs[5]);
 
-  // Another game in the same program run: no click ignored.
+  // The next deal in the same window: no click ignored.
   d.PressF4();  // stops the run
+  d.os.Window(d.game).picture = BoardPicture(PairRows(1));
+  for (const Tile& t : PairRows(1)) d.kinds[CellIndex(t.position)] = t.kind;
+  d.PressF4();
+  for (int ms = 0; ms < 5000 && (!d.kinds.empty() || d.linking); ++ms) d.clock.AdvanceMs(1);
+  EXPECT_TRUE(d.kinds.empty());
+  EXPECT_EQ(d.ignoredClicks, 2);
+
+  // Another game window (another game, maybe): learnt afresh, at the cost of one pair again.
+  d.PressF4();
   d.os.RemoveWindow(d.game);
   d.AddGame(PairRows(1));
   d.PressF4();
-  for (int ms = 0; ms < 5000 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  for (int ms = 0; ms < 5000 && !d.kinds.empty(); ++ms) d.clock.AdvanceMs(1);
   EXPECT_TRUE(d.kinds.empty());
-  EXPECT_EQ(d.ignoredClicks, 2);
+  EXPECT_EQ(d.ignoredClicks, 4);
 }
 
 // A game that stalls for a while: shorter than the grace, nothing is clicked twice; longer, the
