@@ -89,6 +89,7 @@ void UserMouseHook::PollCursor() {
   // Wine may hand back one of the program's own last points long after it stopped moving the
   // cursor (a run that waits for the game's picture): still its own.
   if (ownMoves_.AmongTheLast(ScreenPoint{event.pt.x, event.pt.y}, OwnCursorMoves::kWithinMs)) {
+    eventsSeen_.fetch_add(1);
     last_ = event.pt;
     return;
   }
