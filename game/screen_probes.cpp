@@ -60,6 +60,11 @@ bool ScreenProbes::ScreenShows(WindowHandle window, bool printed, const ProbeReg
 }
 
 bool ScreenProbes::ShowsNothing(WindowHandle window) {
+  // A window that is gone, hidden or minimised is no dark screen: it says so itself.
+  if (window != 0 &&
+      (!os_.IsWindow(window) || !os_.IsWindowVisible(window) || os_.IsMinimized(window))) {
+    return false;
+  }
   DpiScope scope(os_, window);
   return BoardShowsNothing(*reader_, window, std::nullopt);
 }

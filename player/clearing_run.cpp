@@ -54,6 +54,11 @@ void ClearingRun::LoseSightOfTheGame() {
 void ClearingRun::LookForTheGame() {
   if (NowMs() - outOfViewLookMs_ < kOutOfViewLookMs) return;
   outOfViewLookMs_ = NowMs();
+  // A game closed, hidden or minimised meanwhile ends the wait as it would end a run.
+  if (const ClickBlock block = CheckGameForClicks(os_, state_.game); block != ClickBlock::kNone) {
+    OnBlocked(block);
+    return;
+  }
   if (pictures_.ShowsNothing()) return;
   Note(FlightKind::kPause, "game shows again");
   outOfViewSinceMs_.reset();

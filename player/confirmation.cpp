@@ -34,6 +34,7 @@ void Confirmation::GameWindow(std::uintptr_t window) {
   if (window == window_) return;
   window_ = window;
   answers_ = GameAnswers::kUnknown;
+  silenceSuspected_ = false;
   proven_ = false;
   slowFinishMs_ = -1;
   quickAnswers_ = 0;
@@ -71,6 +72,7 @@ std::optional<CellPos> Confirmation::HalfShown(const PairLooker& look,
 
 void Confirmation::LearnIgnoresClicks(const Flight& ignored) {
   answers_ = GameAnswers::kIgnoresClicks;
+  silenceSuspected_ = false;
   proven_ = false;
   slowFinishMs_ = lastGoneTookMs_;
   quickAnswers_ = 0;
@@ -113,7 +115,10 @@ std::int64_t Confirmation::GraceMs() const {
 void Confirmation::Answered(const Flight& flight, const PairLook& look, std::int64_t nowMs,
                             bool timed) {
   cautious_ = false;
-  if (flight.clickedWhileBusy && answers_ != GameAnswers::kIgnoresClicks) proven_ = true;
+  if (flight.clickedWhileBusy && answers_ != GameAnswers::kIgnoresClicks) {
+    proven_ = true;
+    silenceSuspected_ = false;
+  }
   if (timed) {
     const std::int64_t took = nowMs - flight.clickedAtMs;
     slowestAnswerMs_ = std::max(slowestAnswerMs_, took);
@@ -155,7 +160,7 @@ bool Confirmation::IgnoredWhileDrawn(const Flight& flight, const PairLooker& loo
 }
 
 bool Confirmation::FinishingWatched(const Flight& flight) const {
-  if (proven_ || !flight.clickedWhileBusy || !drawn_.empty()) return false;
+  if (proven_ || flight.judged || !flight.clickedWhileBusy || !drawn_.empty()) return false;
   if (answers_ != GameAnswers::kUnknown && answers_ != GameAnswers::kWithoutLinks) return false;
   return lastGoneAtMs_ >= flight.clickedAtMs && UsualAnswerMs() >= 0;
 }
@@ -238,7 +243,15 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     return Verdict::kMayClick;
   }
   const Flight& oldest = flights_.front();
-  if (IgnoredWhileDrawn(oldest, look, nowMs) || IgnoredWhileFinishing(oldest, nowMs)) {
+  const bool finishing = IgnoredWhileFinishing(oldest, nowMs);
+  if (finishing && !silenceSuspected_) {
+    // Once may be a lost click: the pair outstays as such, and the board is read again. A
+    // second such pair before a pair clicked ahead is answered is the game's way.
+    silenceSuspected_ = true;
+    flights_.front().judged = true;
+    return Verdict::kHold;
+  }
+  if (finishing || IgnoredWhileDrawn(oldest, look, nowMs)) {
     RecordPairAnswer(recorder, nowMs, oldest.pair, "ignored", {}, oldest.clickedAtMs);
     LearnIgnoresClicks(oldest);  // for good in this window: a lost click looks the same later
     return Verdict::kClickAgain;

@@ -159,6 +159,7 @@ class Confirmation {
     bool posted = false;
     bool completed = false;  // its lost click was made up for once (kComplete)
     bool untimed = false;    // in flight while the picture was gone
+    bool judged = false;     // found ignored while the pair before finished, once
   };
   // The first look that shows the game took the pair; `timed`: looked at as soon as it could
   // answer (the oldest in flight), so that the time it took is its answer's.
@@ -202,6 +203,9 @@ class Confirmation {
   GameAnswers answers_ = GameAnswers::kUnknown;
   // A pair clicked while another was unanswered has been answered: the game takes clicks ahead.
   bool proven_ = false;
+  // A pair clicked ahead was found ignored while the pair before finished: once more, and the
+  // game is learnt to ignore clicks meanwhile.
+  bool silenceSuspected_ = false;
   std::uintptr_t window_ = 0;
   std::int64_t lastGoneAtMs_ = -1;    // when the last pair was seen gone
   std::int64_t lastGoneTookMs_ = -1;  // and how long after its clicks

@@ -272,15 +272,28 @@ TEST(Confirmation, SilenceWhileAPairFinishesIsLearntAsAGameThatIgnoresClicks) {
   EXPECT_EQ(conf.Look(look, 310), Verdict::kHold);  // pair 3 may still come
   EXPECT_FALSE(conf.MayClick(model, RowPair(4), 310));
   // Not outstayed by the grace (2 x 150 ms from its clicks): judged by the silence instead.
+  // Once may be a lost click: it outstays as one, and the board is read again.
   EXPECT_EQ(conf.Look(look, 470), Verdict::kHold);
-  EXPECT_EQ(conf.Look(look, 310 + 226), Verdict::kClickAgain);
-  EXPECT_EQ(conf.Ignored(), RowPair(3));
+  EXPECT_EQ(conf.Look(look, 310 + 226), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, 310 + 227), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, 310 + 228), Verdict::kReadAgain);
+  EXPECT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
+  conf.Forget();
+  // Again, before any pair clicked ahead has been answered: the game's way.
+  screen.shown.clear();
+  conf.Clicked(RowPair(4), 600);
+  conf.Clicked(RowPair(5), 610);
+  screen.Show(RowPair(4), kGone);
+  EXPECT_EQ(conf.Look(look, 760), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, 760 + 240), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, 760 + 241), Verdict::kClickAgain);
+  EXPECT_EQ(conf.Ignored(), RowPair(5));
   EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
   conf.NewRun();
   EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);  // for the next run too
 
   // It answers at once from now on: learnt afresh after kQuickAnswersToUnlearn pairs.
-  std::int64_t now = 1000;
+  std::int64_t now = 1100;
   for (int i = 0; i < kQuickAnswersToUnlearn; ++i) {
     EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
     const TilePair pair = RowPair(5 + i % 4);
