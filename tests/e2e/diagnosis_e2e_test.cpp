@@ -7,6 +7,7 @@
 // clang-format off
 #include <windows.h>
 #include <objbase.h>
+#include <tlhelp32.h>
 // clang-format on
 
 #include <algorithm>
@@ -35,6 +36,39 @@
 
 namespace lanxi::e2e {
 namespace {
+// The folders 保存诊断信息 opens stay open in Wine's explorer, which holds this program's
+// output pipe: whoever reads it (ctest) would wait for it until its time ran out. Each file
+// manager started while these tests ran is ended with them.
+class CloseOpenedFolders : public testing::Environment {
+ public:
+  void SetUp() override { ::GetSystemTimeAsFileTime(&start_); }
+  void TearDown() override {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
+         more = ::Process32NextW(snapshot, &entry)) {
+      if (::lstrcmpiW(entry.szExeFile, L"explorer.exe") != 0) continue;
+      const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
+                                           FALSE, entry.th32ProcessID);
+      if (!process) continue;
+      FILETIME created{}, exited{}, kernel{}, user{};
+      if (::GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+          ::CompareFileTime(&created, &start_) >= 0) {
+        ::TerminateProcess(process, 0);
+      }
+      ::CloseHandle(process);
+    }
+    ::CloseHandle(snapshot);
+  }
+
+ private:
+  FILETIME start_{};
+};
+
+[[maybe_unused]] const testing::Environment* const kCloseOpenedFolders =
+    testing::AddGlobalTestEnvironment(new CloseOpenedFolders);
 
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kSaveTimeoutMs = 60000;  // a capture, two PNGs and a shell window under Wine
