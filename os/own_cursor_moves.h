@@ -17,16 +17,24 @@ namespace lanxi {
 class OwnCursorMoves {
  public:
   // A warp keeps its point and the one it left, each in two forms where the game is stretched.
-  // A look that comes late still finds every point of the last kWithinMs: under Wine beside
-  // busy loops the polled position fell back to a point some 400 ms old, and the fastest run
-  // records about 400 points a second (twice that where the game is stretched).
+  // Under Wine beside busy loops the polled position fell back to points some 400 ms old, and
+  // 1,030 ms old under heavier load; the fastest run records about 200 points a second (twice
+  // that where the game is stretched): the kept ones reach back two and a half seconds or more.
   static constexpr std::size_t kKept = 1024;
   static constexpr std::uint32_t kWithinMs = 1000;
   static constexpr int kNearPx = 2;
 
-  // Any thread.
+  // Any thread. A point just recorded (a click's warp and its button events, each in its two
+  // forms) only takes the new tick count: the kept points reach further back.
   void Record(ScreenPoint point, std::uint32_t tickMs) {
     std::lock_guard lock(mutex_);
+    for (std::size_t back = 1; back <= 2; ++back) {
+      Move& m = moves_[(next_ + kKept - back) % kKept];
+      if (m.used && m.point.x == point.x && m.point.y == point.y) {
+        m.tickMs = tickMs;
+        return;
+      }
+    }
     moves_[next_] = Move{point, tickMs, true};
     next_ = (next_ + 1) % kKept;
   }
@@ -38,14 +46,12 @@ class OwnCursorMoves {
     return last.used && tickMs - last.tickMs <= withinMs;
   }
 
-  // Whether the point is one of those recorded within `withinMs` before the last recording,
-  // however long ago that was.
-  bool AmongTheLast(ScreenPoint point, std::uint32_t withinMs) const {
+  // Whether the point is one of those kept, however long ago it was recorded.
+  bool AmongTheKept(ScreenPoint point) const {
     std::lock_guard lock(mutex_);
-    const Move& last = moves_[(next_ + kKept - 1) % kKept];
     for (const Move& m : moves_)
       if (m.used && std::abs(m.point.x - point.x) <= kNearPx &&
-          std::abs(m.point.y - point.y) <= kNearPx && last.tickMs - m.tickMs <= withinMs)
+          std::abs(m.point.y - point.y) <= kNearPx)
         return true;
     return false;
   }

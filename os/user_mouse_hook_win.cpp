@@ -86,9 +86,11 @@ void UserMouseHook::PollCursor() {
   MSLLHOOKSTRUCT event{};
   if (!::GetCursorPos(&event.pt)) return;
   if (event.pt.x == last_.x && event.pt.y == last_.y) return;
-  // Wine may hand back one of the program's own last points long after it stopped moving the
-  // cursor (a run that waits for the game's picture): still its own.
-  if (ownMoves_.AmongTheLast(ScreenPoint{event.pt.x, event.pt.y}, OwnCursorMoves::kWithinMs)) {
+  // Wine may hand back one of the program's own points long after it made it: over a second
+  // later under load, in the middle of a run, or after the run stopped moving the cursor (one
+  // that waits for the game's picture). Still its own: a hand on the mouse shows points off
+  // the tiles' centres.
+  if (ownMoves_.AmongTheKept(ScreenPoint{event.pt.x, event.pt.y})) {
     eventsSeen_.fetch_add(1);
     last_ = event.pt;
     return;

@@ -30,18 +30,25 @@ TEST(OwnCursorMoves, AMoveOntoAPointSetWithinASecondIsOwn) {
   EXPECT_FALSE(OwnCursorMoves().IsOwn({0, 0}, 0));  // nothing recorded: not even the origin
 }
 
-// A position handed back long after the program stopped moving the cursor is its own when it is
-// one of the points of its last second of moves.
-TEST(OwnCursorMoves, ThePointsOfTheLastSecondOfMovesStayKnownHoweverLongAgo) {
+// A position handed back long after the program made it is its own while the point is kept;
+// a click's repeated point (the warp and the buttons, each in two forms) takes one place.
+TEST(OwnCursorMoves, EveryKeptPointStaysOwnHoweverLongAgo) {
   OwnCursorMoves moves;
   moves.Record({10, 10}, 1000);
-  moves.Record({20, 20}, 4500);
-  moves.Record({30, 30}, 5000);
-  EXPECT_TRUE(moves.AmongTheLast({20, 20}, 1000));
-  EXPECT_TRUE(moves.AmongTheLast({31, 29}, 1000));
-  EXPECT_FALSE(moves.AmongTheLast({10, 10}, 1000));  // long before the last
-  EXPECT_FALSE(moves.AmongTheLast({40, 40}, 1000));
-  EXPECT_FALSE(OwnCursorMoves().AmongTheLast({0, 0}, 1000));
+  moves.Record({15, 15}, 1000);  // its stretched form
+  for (std::uint32_t t = 1001; t < 1300; ++t) {
+    moves.Record({10, 10}, t);
+    moves.Record({15, 15}, t);
+  }
+  for (std::size_t i = 0; i + 2 < OwnCursorMoves::kKept; ++i)
+    moves.Record({100 + static_cast<int>(i), 50}, 90000);
+  EXPECT_TRUE(moves.AmongTheKept({10, 10}));
+  EXPECT_TRUE(moves.AmongTheKept({16, 13}));  // the system's rounding
+  EXPECT_TRUE(moves.AmongTheKept({100, 50}));
+  EXPECT_FALSE(moves.AmongTheKept({40, 40}));
+  moves.Record({7, 7}, 90001);  // the oldest gives way
+  EXPECT_FALSE(moves.AmongTheKept({10, 10}));
+  EXPECT_FALSE(OwnCursorMoves().AmongTheKept({0, 0}));
 }
 
 TEST(OwnCursorMoves, KeepsTheLastFewAndSurvivesTheTickCountWrapping) {
