@@ -113,6 +113,7 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
       JsonLine line(ms, "ignored");
       line.At("at", e.at);
       if (!e.reason.empty()) line.Text("reason", e.reason);
+      if (e.sentMs >= 0) line.Number("sent", e.sentMs);
       return line.Done();
     }
     case T::kLost: {

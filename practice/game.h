@@ -91,6 +91,9 @@ struct GameEvent {
   int pairs = 0;     // kDark
   int darkMs = 0;    // kDark
   int click = 0;     // kLost: the click's number among the board clicks in play
+  // kIgnored: when the click was made (the system's time of the input, on the log's clock);
+  // -1: not known. A click made before the game went dark may be handled after.
+  std::int64_t sentMs = -1;
   std::vector<Place> path;  // kPair: the link's corners, first to second
   Board board;
 };

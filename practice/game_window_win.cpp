@@ -247,7 +247,12 @@ class GameWindow {
     }
     // The click and its events share one time, so a pair's "t" is exactly when its link began.
     const std::int64_t now = NowMs();
-    Apply(Click(game_, at, now), now);
+    Events events = Click(game_, at, now);
+    // How long the click waited in the queue: the input's own time is the system's tick count.
+    const auto waitedMs = static_cast<DWORD>(GetTickCount() - static_cast<DWORD>(GetMessageTime()));
+    for (GameEvent& e : events)
+      if (e.type == GameEvent::Type::kIgnored && waitedMs < 60000) e.sentMs = now - waitedMs;
+    Apply(events, now);
   }
 
   // Whether the real pointer is at the client point (give or take a pixel of rounding).

@@ -97,10 +97,10 @@ TEST_F(SilentGames, AGameThatFinishesPairsInSilenceIsLearntWithinAFewClicks) {
 }
 
 // The window goes black for 3 s after 20 pairs and takes no click meanwhile: the caption says
-// why nothing happens, and the run goes on by itself once the game shows again. The clicks that
-// go into the dark are those made before the black picture reaches the screen: under Wine on a
-// busy machine that takes up to some 50 ms, five pairs at the fastest pace (on Windows a frame or
-// two).
+// why nothing happens, and the run goes on by itself once the game shows again. Most clicks
+// that go into the dark were made before it began: under Wine the game handles a click up to
+// some 100 ms after it was made, while the run has its pairs in flight. Those made after it
+// began are the run's own: made before the black picture reached the screen and was seen.
 TEST_F(SilentGames, ADarkScreenIsWaitedOutAndTheRunGoesOnByItself) {
   ASSERT_NO_FATAL_FAILURE(StartAndPressF4({"--dark-after-pairs=20", "--dark-ms=3000"}));
   ASSERT_TRUE(game->WaitForEvent("dark", kRunTimeoutMs));
@@ -108,16 +108,25 @@ TEST_F(SilentGames, ADarkScreenIsWaitedOutAndTheRunGoesOnByItself) {
   const auto light = game->WaitForEvent("light", kRunTimeoutMs);
   ASSERT_TRUE(light);
   const auto log = Won();
-  EXPECT_LE(Ignored(log, "dark"), 2 * 6) << [&] {
-    std::string times;  // the game's own times of the dark and the clicks into it
+  const std::int64_t darkAt = game->WaitForEvent("dark", 0)->t;
+  int madeInTheDark = 0;
+  for (const LogRecord& r : log)
+    madeInTheDark +=
+        r.event == "ignored" && r.Text("reason") == "dark" && r.Number("sent") >= darkAt;
+  const std::string times = [&] {
+    std::string text;  // the game's own times of the dark and the clicks into it (made at)
     for (const LogRecord& r : log) {
       if (r.event == "dark" || r.event == "light" ||
           (r.event == "ignored" && r.Text("reason") == "dark")) {
-        times += r.event + "@" + std::to_string(r.t) + " ";
+        text += r.event + "@" + std::to_string(r.t) +
+                (r.event == "ignored" ? "(" + std::to_string(r.Number("sent")) + ")" : "") + " ";
       }
     }
-    return times;
+    return text;
   }();
+  // At most the pairs in flight (six) in all, and three pairs of the run's own.
+  EXPECT_LE(Ignored(log, "dark"), 2 * 6) << times;
+  EXPECT_LE(madeInTheDark, 6) << times;
   EXPECT_EQ(CountEvents(log, "refused") + CountEvents(log, "no_tile"), 0)
       << Account(log, game->WaitForEvent("dark", 0)->t - 100, 120);
 }
