@@ -70,12 +70,16 @@ std::optional<CellPos> Confirmation::HalfShown(const PairLooker& look,
   return std::nullopt;
 }
 
-void Confirmation::LearnIgnoresClicks(const Flight& ignored) {
+void Confirmation::TakeToIgnoreClicks() {
   answers_ = GameAnswers::kIgnoresClicks;
   silenceSuspected_ = false;
   proven_ = false;
   slowFinishMs_ = lastGoneTookMs_;
   quickAnswers_ = 0;
+}
+
+void Confirmation::LearnIgnoresClicks(const Flight& ignored) {
+  TakeToIgnoreClicks();
   ignored_ = ignored.pair;
   flights_.clear();
   drawn_.clear();
@@ -246,9 +250,12 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   const bool finishing = IgnoredWhileFinishing(oldest, nowMs);
   if (finishing && !silenceSuspected_) {
     // Once may be a lost click: the pair outstays as such, and the board is read again. A
-    // second such pair before a pair clicked ahead is answered is the game's way.
+    // second such pair before a pair clicked ahead is answered is the game's way; so is the
+    // first where the pair before took its time (a game that finishes its pairs over a while),
+    // and then no second pair is clicked ahead to be ignored.
     silenceSuspected_ = true;
     flights_.front().judged = true;
+    if (lastGoneTookMs_ >= kSlowFinishMs) TakeToIgnoreClicks();
     return Verdict::kHold;
   }
   if (finishing || IgnoredWhileDrawn(oldest, look, nowMs)) {

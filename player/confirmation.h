@@ -43,6 +43,10 @@ inline constexpr int kDeafAfterPairs = 3;
 // This many pairs in a row gone at once (in under half the time the game took when it was
 // learnt to ignore clicks) and the game is learnt afresh.
 inline constexpr int kQuickAnswersToUnlearn = 8;
+// A pair before that took this long to go (ms) and a pair clicked ahead that stays as it was
+// after it: the game finishes its pairs over a while and ignores clicks meanwhile, at the first
+// such pair (after quicker pairs, at the second: the first may be a lost click).
+inline constexpr std::int64_t kSlowFinishMs = 100;
 
 // A pair's two cells as the game shows them now.
 struct PairLook {
@@ -175,7 +179,10 @@ class Confirmation {
   // Whether the pair is one IgnoredWhileFinishing judges: clicked ahead on a game not yet seen
   // to take that, and the pair before has gone since.
   bool FinishingWatched(const Flight& flight) const;
-  // The game has shown that it ignores clicks while it finishes a pair.
+  // The game has shown that it ignores clicks while it finishes a pair: from now on each pair
+  // waits for the one before to go; LearnIgnoresClicks also drops what is in flight, to click
+  // the ignored pair again.
+  void TakeToIgnoreClicks();
   void LearnIgnoresClicks(const Flight& ignored);
   // What a pair seen gone says of the game: how long it took, and whether a game learnt to
   // ignore clicks now answers at once.

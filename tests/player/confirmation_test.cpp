@@ -250,9 +250,10 @@ TEST(Confirmation, ARunLearnsTheGameAgainUnlessItHasIgnoredClicks) {
 
 // A game that finishes a pair in 150 ms showing nothing meanwhile, and ignores clicks till then:
 // its first answer looks like a game that takes pairs at once, so one pair goes ahead; that one
-// stays as it was long after the pair before went, so the game is learnt to ignore clicks,
-// that pair is clicked again, and each pair from then on waits for the one before. Once the
-// game answers at once for a while it is learnt afresh; another window is learnt afresh at once.
+// stays as it was long after the slow pair before went, so the game is learnt to ignore clicks
+// and each pair from then on waits for the one before; the pair outstays (it may have lost a
+// click) and the board is read again. Once the game answers at once for a while it is learnt
+// afresh; another window is learnt afresh at once.
 TEST(Confirmation, SilenceWhileAPairFinishesIsLearntAsAGameThatIgnoresClicks) {
   Confirmation conf;
   Screen screen;
@@ -272,23 +273,14 @@ TEST(Confirmation, SilenceWhileAPairFinishesIsLearntAsAGameThatIgnoresClicks) {
   EXPECT_EQ(conf.Look(look, 310), Verdict::kHold);  // pair 3 may still come
   EXPECT_FALSE(conf.MayClick(model, RowPair(4), 310));
   // Not outstayed by the grace (2 x 150 ms from its clicks): judged by the silence instead.
-  // Once may be a lost click: it outstays as one, and the board is read again.
   EXPECT_EQ(conf.Look(look, 470), Verdict::kHold);
+  EXPECT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
   EXPECT_EQ(conf.Look(look, 310 + 226), Verdict::kHold);
+  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+  EXPECT_FALSE(conf.ClicksAhead());
   EXPECT_EQ(conf.Look(look, 310 + 227), Verdict::kHold);
   EXPECT_EQ(conf.Look(look, 310 + 228), Verdict::kReadAgain);
-  EXPECT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
   conf.Forget();
-  // Again, before any pair clicked ahead has been answered: the game's way.
-  screen.shown.clear();
-  conf.Clicked(RowPair(4), 600);
-  conf.Clicked(RowPair(5), 610);
-  screen.Show(RowPair(4), kGone);
-  EXPECT_EQ(conf.Look(look, 760), Verdict::kHold);
-  EXPECT_EQ(conf.Look(look, 760 + 240), Verdict::kHold);
-  EXPECT_EQ(conf.Look(look, 760 + 241), Verdict::kClickAgain);
-  EXPECT_EQ(conf.Ignored(), RowPair(5));
-  EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
   conf.NewRun();
   EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);  // for the next run too
 
@@ -314,6 +306,42 @@ TEST(Confirmation, SilenceWhileAPairFinishesIsLearntAsAGameThatIgnoresClicks) {
   ASSERT_EQ(conf.Look(look, now + 10 + conf.GraceMs()), Verdict::kClickAgain);
   conf.GameWindow(0x200);
   EXPECT_EQ(conf.Answers(), GameAnswers::kUnknown);
+}
+
+// The same silence after quick pairs (a game that answered in 20 ms): the first such pair may be
+// a lost click (the selection need not show), so it outstays and the board is read again; a
+// second before any pair clicked ahead is answered is the game's way, and is clicked again.
+TEST(Confirmation, SilenceAfterQuickPairsIsALostClickOnceAndTheGamesWayTwice) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(1), 0);
+  screen.Show(RowPair(1), kGone);
+  EXPECT_EQ(conf.Look(look, 20), Verdict::kMayClick);
+  std::int64_t now = 20;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first" : "second");
+    const TilePair before = RowPair(2 + 2 * round);
+    const TilePair ahead = RowPair(3 + 2 * round);
+    conf.Clicked(before, now);
+    conf.Clicked(ahead, now + 5);  // ignored by the game
+    screen.Show(before, kGone);
+    now += 20;
+    EXPECT_EQ(conf.Look(look, now), Verdict::kHold);
+    now += 31;  // past half as long again as the 20 ms answers
+    if (round == 0) {
+      EXPECT_EQ(conf.Look(look, now), Verdict::kHold);
+      EXPECT_EQ(conf.Answers(), GameAnswers::kWithoutLinks);
+      now += conf.GraceMs();
+      EXPECT_EQ(conf.Look(look, now), Verdict::kHold);
+      EXPECT_EQ(conf.Look(look, now += 1), Verdict::kReadAgain);
+      conf.Forget();
+    } else {
+      EXPECT_EQ(conf.Look(look, now), Verdict::kClickAgain);
+      EXPECT_EQ(conf.Ignored(), ahead);
+      EXPECT_EQ(conf.Answers(), GameAnswers::kIgnoresClicks);
+    }
+  }
 }
 
 // What the settling run does with the pairs that outstayed, by what the game shows of them.
