@@ -159,6 +159,11 @@ TEST_F(FaultsAgainstGame, GameWindowClosedDuringARunLeavesNoClickAtItsOldPlaceNo
   ASSERT_TRUE(WaitUntil(
       [&] { return ScreenPixel(probe.x, probe.y) == picture.At(probe.x, probe.y); }, 5000));
 
+  // The caption already says the game is not found: a mark of the test's own in its place
+  // shows whether the F4 wrote it again.
+  const std::wstring mark = L"e2e: before F4";
+  SendTo(lanxi.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(mark.c_str()));
+  ASSERT_EQ(StoredWindowText(lanxi.window), "e2e: before F4");
   TextRecorder captions(lanxi.window);
   const std::int64_t pressed = LogClockMs();
   PressAndReleaseKey(VK_F4);
