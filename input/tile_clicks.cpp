@@ -1,6 +1,7 @@
 #include "input/tile_clicks.h"
 
 #include <array>
+#include <optional>
 
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
@@ -58,14 +59,19 @@ ClickBlock ClickCheckedPoint(Os& os, WindowHandle window, ScreenPoint point, Cli
 // there before the pause, so that only the button events are left for a pair's second click
 // when it is due: under Wine a warp costs a third of a millisecond, which would otherwise add
 // to every pair.
-ClickBlock ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint point,
-                                    std::int64_t dueUs, ClickRoute route) {
-  if (route == ClickRoute::kPosted) {
-    os.SleepUntilMicros(dueUs);
-    return ClickCheckedPoint(os, window, point, route);
+// None: `goOn`, asked just before it is due, kept it back.
+constexpr std::int64_t kGoOnBeforeDueUs = 1000;
+std::optional<ClickBlock> ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint point,
+                                                   std::int64_t dueUs, ClickRoute route,
+                                                   const GoOn& goOn = {}) {
+  if (route != ClickRoute::kPosted) os.SetCursorPos(point);
+  if (goOn) {
+    // Asked a little before the click is due, so that its own reads do not delay it.
+    os.SleepUntilMicros(dueUs - kGoOnBeforeDueUs);
+    if (!goOn()) return std::nullopt;
   }
-  os.SetCursorPos(point);
   os.SleepUntilMicros(dueUs);
+  if (route == ClickRoute::kPosted) return ClickCheckedPoint(os, window, point, route);
   return PressAndRelease(os, point) ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
@@ -82,8 +88,8 @@ ClickBlock ClickTileWhenDue(Os& os, GameWindowState& game, CellPos position, std
       block != ClickBlock::kNone) {
     return Recorded(os, game, block, which, point, position, route);
   }
-  return Recorded(os, game, ClickCheckedPointWhenDue(os, window, point, dueUs, route), which, point,
-                  position, route);
+  return Recorded(os, game, *ClickCheckedPointWhenDue(os, window, point, dueUs, route), which,
+                  point, position, route);
 }
 
 }  // namespace
@@ -93,7 +99,8 @@ ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute
 }
 
 JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second, CellPos nextFirst,
-                                  CellPos nextSecond, std::int64_t secondDueUs, ClickRoute route) {
+                                  CellPos nextSecond, std::int64_t secondDueUs, ClickRoute route,
+                                  const GoOn& goOn) {
   const WindowHandle window = game.Window();
   DpiScope scope(os, window);
   const ScreenRect rect = game.Rect();
@@ -106,9 +113,13 @@ JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second,
     Recorded(os, game, made.block, "second", points[0], second, route);
     return made;
   }
-  made.block =
-      Recorded(os, game, ClickCheckedPointWhenDue(os, window, points[0], secondDueUs, route),
-               "second", points[0], second, route);
+  const std::optional<ClickBlock> secondBlock =
+      ClickCheckedPointWhenDue(os, window, points[0], secondDueUs, route, goOn);
+  if (!secondBlock) {
+    made.heldBack = true;
+    return made;
+  }
+  made.block = Recorded(os, game, *secondBlock, "second", points[0], second, route);
   if (made.block != ClickBlock::kNone) return made;
   made.secondMade = true;
   made.block = Recorded(os, game, ClickCheckedPoint(os, window, points[1], route), "first",
