@@ -55,18 +55,19 @@ ClickBlock ClickCheckedPoint(Os& os, WindowHandle window, ScreenPoint point, Cli
   return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
+// How long before a click is due its `goOn` is asked, so that its own reads do not delay it.
+constexpr std::int64_t kGoOnBeforeDueUs = 1000;
+
 // A click at a point already checked, once `dueUs` has come (0: at once). The cursor goes
 // there before the pause, so that only the button events are left for a pair's second click
 // when it is due: under Wine a warp costs a third of a millisecond, which would otherwise add
 // to every pair.
 // None: `goOn`, asked just before it is due, kept it back.
-constexpr std::int64_t kGoOnBeforeDueUs = 1000;
 std::optional<ClickBlock> ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint point,
                                                    std::int64_t dueUs, ClickRoute route,
                                                    const GoOn& goOn = {}) {
   if (route != ClickRoute::kPosted) os.SetCursorPos(point);
   if (goOn) {
-    // Asked a little before the click is due, so that its own reads do not delay it.
     os.SleepUntilMicros(dueUs - kGoOnBeforeDueUs);
     if (!goOn()) return std::nullopt;
   }

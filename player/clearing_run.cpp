@@ -125,12 +125,16 @@ std::optional<ClickBlock> ClearingRun::ClickPair(const TilePair& pair, bool ahea
     ClickBlock block = ClickBlock::kNone;
     if (halfPair_) {
       // The half pair's second click and this pair's first, back to back, unless the pair
-      // clicked last shows no game by the time they are due.
-      const GoOn inView = [this, half = *half] {
-        ++lookRounds_;
-        const PairLooker look = [this](const TilePair& p) { return LookAt(p); };
-        return confirmation_.LookBeforeClicks(look, half) != Verdict::kOutOfView;
-      };
+      // clicked last shows no game by the time they are due. Not for posted clicks: their looks
+      // print the whole window, a cost the background clear's pace was not measured with.
+      GoOn inView;
+      if (!pictures_.Posts()) {
+        inView = [this, half = *half] {
+          ++lookRounds_;
+          const PairLooker look = [this](const TilePair& p) { return LookAt(p); };
+          return confirmation_.LookBeforeClicks(look, half) != Verdict::kOutOfView;
+        };
+      }
       const JoinedClicks made =
           ClickSecondThenFirst(os_, game, half->second, pair.first, pair.second,
                                halfPair_->firstAtUs + kBetweenClicksUs, route, inView);
