@@ -1,6 +1,7 @@
 #include "input/tile_clicks.h"
 
 #include <array>
+#include <optional>
 
 #include "game/game_profile.h"
 #include "input/input_primitives.h"
@@ -54,18 +55,24 @@ ClickBlock ClickCheckedPoint(Os& os, WindowHandle window, ScreenPoint point, Cli
   return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
+// How long before a click is due its `goOn` is asked, so that its own reads do not delay it.
+constexpr std::int64_t kGoOnBeforeDueUs = 1000;
+
 // A click at a point already checked, once `dueUs` has come (0: at once). The cursor goes
 // there before the pause, so that only the button events are left for a pair's second click
 // when it is due: under Wine a warp costs a third of a millisecond, which would otherwise add
 // to every pair.
-ClickBlock ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint point,
-                                    std::int64_t dueUs, ClickRoute route) {
-  if (route == ClickRoute::kPosted) {
-    os.SleepUntilMicros(dueUs);
-    return ClickCheckedPoint(os, window, point, route);
+// None: `goOn`, asked just before it is due, kept it back.
+std::optional<ClickBlock> ClickCheckedPointWhenDue(Os& os, WindowHandle window, ScreenPoint point,
+                                                   std::int64_t dueUs, ClickRoute route,
+                                                   const GoOn& goOn = {}) {
+  if (route != ClickRoute::kPosted) os.SetCursorPos(point);
+  if (goOn) {
+    os.SleepUntilMicros(dueUs - kGoOnBeforeDueUs);
+    if (!goOn()) return std::nullopt;
   }
-  os.SetCursorPos(point);
   os.SleepUntilMicros(dueUs);
+  if (route == ClickRoute::kPosted) return ClickCheckedPoint(os, window, point, route);
   return PressAndRelease(os, point) ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 
@@ -82,8 +89,8 @@ ClickBlock ClickTileWhenDue(Os& os, GameWindowState& game, CellPos position, std
       block != ClickBlock::kNone) {
     return Recorded(os, game, block, which, point, position, route);
   }
-  return Recorded(os, game, ClickCheckedPointWhenDue(os, window, point, dueUs, route), which, point,
-                  position, route);
+  return Recorded(os, game, *ClickCheckedPointWhenDue(os, window, point, dueUs, route), which,
+                  point, position, route);
 }
 
 }  // namespace
@@ -93,7 +100,8 @@ ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position, ClickRoute
 }
 
 JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second, CellPos nextFirst,
-                                  CellPos nextSecond, std::int64_t secondDueUs, ClickRoute route) {
+                                  CellPos nextSecond, std::int64_t secondDueUs, ClickRoute route,
+                                  const GoOn& goOn) {
   const WindowHandle window = game.Window();
   DpiScope scope(os, window);
   const ScreenRect rect = game.Rect();
@@ -106,9 +114,13 @@ JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second,
     Recorded(os, game, made.block, "second", points[0], second, route);
     return made;
   }
-  made.block =
-      Recorded(os, game, ClickCheckedPointWhenDue(os, window, points[0], secondDueUs, route),
-               "second", points[0], second, route);
+  const std::optional<ClickBlock> secondBlock =
+      ClickCheckedPointWhenDue(os, window, points[0], secondDueUs, route, goOn);
+  if (!secondBlock) {
+    made.heldBack = true;
+    return made;
+  }
+  made.block = Recorded(os, game, *secondBlock, "second", points[0], second, route);
   if (made.block != ClickBlock::kNone) return made;
   made.secondMade = true;
   made.block = Recorded(os, game, ClickCheckedPoint(os, window, points[1], route), "first",

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "board/board_grid.h"
 #include "game/game_window.h"
@@ -26,19 +27,24 @@ ClickBlock ClickFirstOfPair(Os& os, GameWindowState& game, CellPos first, CellPo
 // the pause, and the cursor moved there.
 ClickBlock ClickSecondOfPair(Os& os, GameWindowState& game, CellPos second, std::int64_t dueUs,
                              ClickRoute route = ClickRoute::kSystemInput);
+// Asked just before a click is due: false keeps it back.
+using GoOn = std::function<bool()>;
 // What ClickSecondThenFirst made.
 struct JoinedClicks {
-  ClickBlock block = ClickBlock::kNone;  // kNone: both clicks were made
+  ClickBlock block = ClickBlock::kNone;  // kNone: both clicks were made (unless held back)
   bool secondMade = false;               // the first pair's second click went
+  bool heldBack = false;                 // `goOn` kept both back: neither was made
 };
 // The second click of a pair, not before `secondDueUs` (Os::NowMicros), and at once after it the
 // first click of the next pair (`nextFirst`, whose partner is `nextSecond`): the three places are
 // checked before the pause, so that nothing but the clicks themselves lies between the two (a
 // pair's 10 ms count from its first click's release, so anything done after it would add to every
-// pair). A block found by the check makes neither.
+// pair). A block found by the check makes neither; so does `goOn`, asked a millisecond before
+// the end of the pause, when it says no.
 JoinedClicks ClickSecondThenFirst(Os& os, GameWindowState& game, CellPos second, CellPos nextFirst,
                                   CellPos nextSecond, std::int64_t secondDueUs,
-                                  ClickRoute route = ClickRoute::kSystemInput);
+                                  ClickRoute route = ClickRoute::kSystemInput,
+                                  const GoOn& goOn = {});
 // One checked click on a board place.
 ClickBlock ClickTile(Os& os, GameWindowState& game, CellPos position,
                      ClickRoute route = ClickRoute::kSystemInput);

@@ -85,11 +85,20 @@ void ClearingRun::LookForTheGame() {
 }
 
 bool ClearingRun::ShowsNothingThisTick() {
-  if (nothingAskedAtTick_ != ticks_) {
-    nothingAskedAtTick_ = ticks_;
+  if (nothingAskedAtRound_ != lookRounds_) {
+    nothingAskedAtRound_ = lookRounds_;
     nothingShown_ = pictures_.ShowsNothing();
   }
   return nothingShown_;
+}
+
+PairLook ClearingRun::LookAt(const TilePair& pair) {
+  PairLook l = pictures_.Look(pair);
+  if (l.Blank() && !ShowsNothingThisTick()) {
+    for (CellLook* c : {&l.first, &l.second})
+      if (*c == CellLook::kBlank) *c = CellLook::kChanged;
+  }
+  return l;
 }
 
 std::optional<ClickBlock> ClearingRun::PlannedStep() {
@@ -115,10 +124,24 @@ std::optional<ClickBlock> ClearingRun::ClickPair(const TilePair& pair, bool ahea
   if (state_.controls.Period(Control::时钟1) < kSplitPairBelowPeriodMs) {
     ClickBlock block = ClickBlock::kNone;
     if (halfPair_) {
-      // The half pair's second click and this pair's first, back to back.
+      // The half pair's second click and this pair's first, back to back, unless the pair
+      // clicked last shows no game by the time they are due. Not for posted clicks: their looks
+      // print the whole window, a cost the background clear's pace was not measured with.
+      GoOn inView;
+      if (!pictures_.Posts()) {
+        inView = [this, half = *half] {
+          ++lookRounds_;
+          const PairLooker look = [this](const TilePair& p) { return LookAt(p); };
+          return confirmation_.LookBeforeClicks(look, half) != Verdict::kOutOfView;
+        };
+      }
       const JoinedClicks made =
           ClickSecondThenFirst(os_, game, half->second, pair.first, pair.second,
-                               halfPair_->firstAtUs + kBetweenClicksUs, route);
+                               halfPair_->firstAtUs + kBetweenClicksUs, route, inView);
+      if (made.heldBack) {
+        LoseSightOfTheGame();  // the half pair's second click waits for the game too
+        return std::nullopt;
+      }
       if (made.secondMade) {
         halfPair_.reset();
         PairClicked(*half);
@@ -282,15 +305,7 @@ void ClearingRun::StopForUser() {
 }
 
 bool ClearingRun::MayGoOn() {
-  const PairLooker look = [this](const TilePair& pair) {
-    PairLook l = pictures_.Look(pair);
-    // A cell of one colour is a link or an effect while the rest of the board shows.
-    if (l.Blank() && !ShowsNothingThisTick()) {
-      for (CellLook* c : {&l.first, &l.second})
-        if (*c == CellLook::kBlank) *c = CellLook::kChanged;
-    }
-    return l;
-  };
+  const PairLooker look = [this](const TilePair& pair) { return LookAt(pair); };
   const GameAnswers known = confirmation_.Answers();
   const Verdict verdict = confirmation_.Look(look, NowMs());
   if (confirmation_.Answers() != known)
@@ -361,7 +376,7 @@ bool ClearingRun::MayGoOn() {
 void ClearingRun::Tick() {
   // A tick already due when another thread stopped the timer must not clear a pair.
   if (state_.controls.Period(Control::时钟1) <= 0) return;
-  ++ticks_;
+  ++lookRounds_;
   if (outOfViewSinceMs_) {
     LookForTheGame();
     return;
@@ -374,9 +389,9 @@ void ClearingRun::Tick() {
     return;
   }
   // Whatever kept the next pair back, the half pair's second click goes in this tick (unless
-  // the run stopped meanwhile, for a block its second click met).
+  // the run stopped meanwhile, for a block its second click met, or lost sight of the game).
   if (half && halfPair_ && halfPair_->firstAtUs == half->firstAtUs &&
-      state_.controls.Period(Control::时钟1) > 0) {
+      state_.controls.Period(Control::时钟1) > 0 && !outOfViewSinceMs_) {
     FinishHalfPair();
   }
 }

@@ -116,8 +116,12 @@ class ClearingRun {
   // the run looks every kOutOfViewLookMs whether the game shows again (LookForTheGame).
   void LoseSightOfTheGame();
   void LookForTheGame();
-  // A look with a blank cell: whether the game window shows nothing at all, asked once a tick.
+  // A look with a blank cell: whether the game window shows nothing at all, asked once a round
+  // of looks (the tick's, and the one when its clicks are due).
   bool ShowsNothingThisTick();
+  // A pair's cells as the run's looks take them: a blank cell is a link or an effect while the
+  // rest of the board shows.
+  PairLook LookAt(const TilePair& pair);
   // A pair kept from the game: a moved window is read again, anything else stops the run.
   void OnBlocked(ClickBlock block);
   // Capture and analysis as F4 makes them; nothing is in flight afterwards. `why` names the
@@ -168,9 +172,9 @@ class ClearingRun {
   // The game's picture is gone since then; the last look for it.
   std::optional<std::int64_t> outOfViewSinceMs_;
   std::int64_t outOfViewLookMs_ = 0;
-  // This tick's answer of ShowsNothingThisTick.
-  std::uint64_t ticks_ = 0;
-  std::uint64_t nothingAskedAtTick_ = 0;
+  // This round of looks' answer of ShowsNothingThisTick.
+  std::uint64_t lookRounds_ = 0;
+  std::uint64_t nothingAskedAtRound_ = 0;
   bool nothingShown_ = false;
 };
 

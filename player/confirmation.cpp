@@ -309,6 +309,11 @@ Verdict Confirmation::Settle(const PairLooker& look, std::int64_t nowMs) {
   return Verdict::kReadAgain;
 }
 
+Verdict Confirmation::LookBeforeClicks(const PairLooker& look, const TilePair& halfClicked) const {
+  const TilePair& last = flights_.empty() ? halfClicked : flights_.back().pair;
+  return look(last).Blank() ? Verdict::kOutOfView : Verdict::kMayClick;
+}
+
 std::int64_t Confirmation::UsualAnswerMs() const {
   if (answersSeen_ == 0) return -1;
   const std::size_t n = std::min(answersSeen_, kRecentAnswers);

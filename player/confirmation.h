@@ -106,6 +106,11 @@ class Confirmation {
   void Clicked(const TilePair& pair, std::int64_t nowMs, bool posted = false);
   // Looks at the pairs, oldest first, and says what the run may do now.
   Verdict Look(const PairLooker& look, std::int64_t nowMs);
+  // A look when the next clicks are due, at the pair clicked last (the newest in flight, else
+  // `halfClicked`, whose first click went): the look of the tick came just after its clicks, too
+  // soon to show their answer, and the game may have gone dark since. kOutOfView when that pair
+  // shows no picture of the game; kMayClick otherwise (nothing else is judged, nothing learnt).
+  Verdict LookBeforeClicks(const PairLooker& look, const TilePair& halfClicked) const;
   // Whether `next` may be clicked ahead of the pairs in flight and of `halfClicked` (a pair
   // whose second click has not gone yet). While the game answers each pair as soon as the
   // pairs before it were answered, it may: the game takes the clicks in their order. Once a

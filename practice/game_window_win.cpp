@@ -298,10 +298,12 @@ class GameWindow {
   // right after a click already shows its effect.
   void Apply(const Events& events, std::int64_t now) {
     bool changed = false;
+    bool desktopChanged = false;
     for (const GameEvent& e : events) {
       if (e.type != GameEvent::Type::kReshuffleFrame) log_.Write(FormatEvent(e, now));
       changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile &&
                  e.type != GameEvent::Type::kLost;
+      desktopChanged |= e.type == GameEvent::Type::kDark || e.type == GameEvent::Type::kLight;
       if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kWon) {
         SetTimer(hwnd_, kWonTimer, static_cast<UINT>(options_.wonDelayMs), nullptr);
       }
@@ -311,7 +313,22 @@ class GameWindow {
       const std::int64_t left = std::max<std::int64_t>(*ends - now, 1);
       SetTimer(hwnd_, kLinkTimer, static_cast<UINT>(left), nullptr);
     }
-    if (changed) Show();
+    if (desktopChanged) {
+      ShowAtOnce();
+    } else if (changed) {
+      Show();
+    }
+  }
+
+  // A locked or secure desktop turns every window dark at the same moment, whatever the game is
+  // busy with, and gives it back the same way: that picture goes to the screen now, past the
+  // frame clock. Wine puts a window's paint on the screen when its thread next waits for input,
+  // or only some 50 ms on while input keeps it busy; a wait of no time puts it there at once
+  // (on Windows it returns at once and the compositor shows the paint at its next frame).
+  void ShowAtOnce() {
+    shown_ = game_;
+    Repaint();
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
   }
 
   // --- the frame clock: the state shown only at the clock's next tick ---------------------

@@ -228,6 +228,9 @@ struct Desk {
   int silentMs = 0;
   std::int64_t silentUntilMs = -1;
   std::int64_t darkFromMs = -1;  // set by GoDark
+  // The screen goes dark for 3 s from then on, seen by the next click or read however the
+  // run's thread waits meanwhile (the lock comes from outside the program); -1: not.
+  std::int64_t darkDueMs = -1;
   std::int64_t darkMs = 0;
   std::optional<Picture> beforeDark;  // the game's own picture while the screen is dark
   bool deaf = false;
@@ -250,6 +253,7 @@ struct Desk {
       }
     };
     os.areaReadsRunDueWork = false;  // the cell reads of a tick serve nothing
+    os.beforeAreaRead = [this] { DarkIfDue(); };
     // The game as it plays: a click on a tile selects it, a click on its partner removes both
     // (at once, after removalDelayMs, or drawn linked first); a click on another kind's tile
     // selects that instead.
@@ -262,6 +266,7 @@ struct Desk {
       const int column = (e.point.x - rect.left + 2) / 31;
       const int row = (e.point.y - rect.top - 163) / 34;
       if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+      DarkIfDue();
       ++tileClicks;
       if (lostClicks.count(tileClicks)) return;
       if (deaf) {
@@ -332,6 +337,12 @@ struct Desk {
       os.Window(game).picture = *beforeDark;
       beforeDark.reset();
     });
+  }
+
+  void DarkIfDue() {
+    if (darkDueMs < 0 || clock.NowMs() < darkDueMs) return;
+    darkDueMs = -1;
+    GoDark(3000);
   }
 
   void HandleClick(CellPos clicked) {
@@ -1409,6 +1420,7 @@ enum class Silence {
   kLostInFlight,    // a click among the pairs in flight
   kSilentFinish,    // a taken pair stays as it was for 150 ms, clicks meanwhile ignored
   kDark,            // the window shows black for 3 s after the fifth pair, and takes no click
+  kDarkMidPause,    // the same 3 ms after the fifth pair: between the run's look and its clicks
   kDeaf,            // no click ever reaches the game
 };
 
@@ -1437,6 +1449,13 @@ SilenceRun RunInSilence(Desk& d, Silence silence, bool automatic) {
       int removed = 0;
       d.onPairRemoved = [&d, removed]() mutable {
         if (++removed == 5) d.GoDark(3000);
+      };
+      break;
+    }
+    case Silence::kDarkMidPause: {
+      int removed = 0;
+      d.onPairRemoved = [&d, removed]() mutable {
+        if (++removed == 5) d.darkDueMs = d.clock.NowMs() + 3;
       };
       break;
     }
@@ -1474,6 +1493,7 @@ TEST(ClearingRun, WhenTheGameSaysNothingTheRunStaysRightAndClearsTheBoard) {
       {"a click lost in flight", Silence::kLostInFlight},
       {"a silent finish", Silence::kSilentFinish},
       {"a dark screen", Silence::kDark},
+      {"a dark screen between a look and the clicks", Silence::kDarkMidPause},
       {"a deaf game", Silence::kDeaf},
   };
   for (const auto& kind : kinds) {
@@ -1502,9 +1522,11 @@ TEST(ClearingRun, WhenTheGameSaysNothingTheRunStaysRightAndClearsTheBoard) {
           EXPECT_LE(d.ignoredClicks, 5);
           EXPECT_LE(TakenOverMs(d), 26 * (150 + delayMs) * 12 / 10);
         }
-        if (kind.silence == Silence::kDark) {
+        if (kind.silence == Silence::kDark || kind.silence == Silence::kDarkMidPause) {
           EXPECT_EQ(run.captionInTheDark, kCaptionGameOutOfView);
-          EXPECT_LE(d.darkClicks, 6);
+          // At most the first click that went with the pair the dark came with: the pair
+          // clicked last is looked at again just before the next clicks.
+          EXPECT_LE(d.darkClicks, 1);
           EXPECT_EQ(d.refusedPairs + d.noTileClicks, 0);
           // Cleared by itself once the game showed again.
           EXPECT_LE(d.takenAtMs.back(), d.darkFromMs + d.darkMs + 3000);

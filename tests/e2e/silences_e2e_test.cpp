@@ -97,10 +97,11 @@ TEST_F(SilentGames, AGameThatFinishesPairsInSilenceIsLearntWithinAFewClicks) {
 }
 
 // The window goes black for 3 s after 20 pairs and takes no click meanwhile: the caption says
-// why nothing happens, and the run goes on by itself once the game shows again. Most clicks
-// that go into the dark were made before it began: under Wine the game handles a click up to
-// some 100 ms after it was made, while the run has its pairs in flight. Those made after it
-// began are the run's own: made before the black picture reached the screen and was seen.
+// why nothing happens, and the run goes on by itself once the game shows again. A click that
+// goes into the dark may have been made before it began: under load the game handles a click
+// some while after it was made, while the run has its pairs in flight. Those made after it
+// began are the run's own: the first click that went with the pair the dark came with, and
+// those made before the black picture reached the screen and was seen.
 TEST_F(SilentGames, ADarkScreenIsWaitedOutAndTheRunGoesOnByItself) {
   ASSERT_NO_FATAL_FAILURE(StartAndPressF4({"--dark-after-pairs=20", "--dark-ms=3000"}));
   ASSERT_TRUE(game->WaitForEvent("dark", kRunTimeoutMs));
@@ -124,9 +125,11 @@ TEST_F(SilentGames, ADarkScreenIsWaitedOutAndTheRunGoesOnByItself) {
     }
     return text;
   }();
-  // At most the pairs in flight (six) in all, and three pairs of the run's own.
+  // At most the pairs in flight (six) in all. The run looks at the pair it clicked last just
+  // before its next clicks: a picture on the screen within a pair's 10 ms gets one click of the
+  // run's own, a slower one a pair more.
   EXPECT_LE(Ignored(log, "dark"), 2 * 6) << times;
-  EXPECT_LE(madeInTheDark, 6) << times;
+  EXPECT_LE(madeInTheDark, 3) << times;
   EXPECT_EQ(CountEvents(log, "refused") + CountEvents(log, "no_tile"), 0)
       << Account(log, game->WaitForEvent("dark", 0)->t - 100, 120);
 }

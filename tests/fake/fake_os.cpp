@@ -173,6 +173,7 @@ class FakeAreaReader : public AreaReader {
   explicit FakeAreaReader(FakeOs& os) : os_(os) {}
   Bytes Read(WindowHandle window, int x, int y, int width, int height) override {
     ++os_.areaReadCount;
+    if (os_.beforeAreaRead) os_.beforeAreaRead();
     if (os_.areaReadsRunDueWork) {
       os_.clock().Advance(os_.areaReadMicros);  // time passes; due event-loop work runs
     } else {

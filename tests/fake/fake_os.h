@@ -125,6 +125,9 @@ class FakeOs : public Os {
   // posted.
   std::function<void(std::uint16_t)> onKeyDown;
   std::function<void(const InputEvent&)> onButtons;
+  // Called before each area read: another process's picture may change between two reads,
+  // even while the reading thread serves nothing.
+  std::function<void()> beforeAreaRead;
 
   // --- Os ---
   WindowHandle FindTopLevelWindow(std::string_view title) override;
