@@ -36,6 +36,7 @@
 #include "input/tile_clicks.h"
 #include "os/os_win.h"
 #include "os/win_text.h"
+#include "player/clearing_run.h"
 #include "player/clearing_tick.h"
 #include "solver/pair_finder.h"
 #include "state/control_model.h"
@@ -54,6 +55,8 @@ using e2e::WaitUntil;
 
 const std::string kRunStarted = "已经开始自动点击";
 const std::string kRunEnded = "已结束当前点击";
+const std::string kHandStopCaption(kCaptionUserTookOver);
+constexpr WPARAM kSaveDiagnosisCommand = 0x0130;  // the system menu's 保存诊断信息
 
 // The game log's clock (the performance counter, as the game stamps its events) in
 // fractional milliseconds: the timings here go below a millisecond.
@@ -417,14 +420,32 @@ void MeasureFullClear(LanxiProgram& player, Results& r, const ClearGame& how) {
       5000, 1);
   // The player's own pace: its first tick without a pair writes the caption "1", one period
   // after the tick that clicked its last pair, however far behind the game's handling is.
+  // No hand is on this machine's mouse: a stop for the user's hand is counted, its diagnosis
+  // saved on the desktop (the timeline says what the watch saw), and the run goes on from F4.
   double noPair = -1;
-  WaitUntil(
-      [&] {
-        if (StoredWindowText(player.window) != "1") return false;
-        noPair = NowMs();
-        return true;
-      },
-      120000, 1);
+  int handStops = 0;
+  const double noPairBy = NowMs() + 120000;
+  while (noPair < 0 && NowMs() < noPairBy) {
+    bool handStop = false;
+    WaitUntil(
+        [&] {
+          const std::string caption = StoredWindowText(player.window);
+          handStop = caption == kHandStopCaption;
+          if (caption != "1") return handStop;
+          noPair = NowMs();
+          return true;
+        },
+        static_cast<int>(noPairBy - NowMs()), 1);
+    if (!handStop) break;
+    ++handStops;
+    std::printf("  %s: stopped for the user's hand\n", key.c_str());
+    std::fflush(stdout);
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutW(player.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0, SMTO_NORMAL,
+                          60000, &answer);
+    PressF4Until(player.window, kRunStarted);
+  }
+  r.numbers[key + "_hand_stops"] = handStops;
   std::vector<e2e::LogRecord> log;
   const bool won = WaitUntil(
       [&] {
@@ -699,7 +720,8 @@ void MeasureRepeatedClear(LanxiProgram& player, Results& r, ClearGame how, int r
       slowest = ms;
       slowestPairs = r.numbers[how.key + "_pairs"];
     }
-    std::printf("  %s: %.0f ms, %.0f pairs\n", how.key.c_str(), ms, r.numbers[how.key + "_pairs"]);
+    std::printf("  %s: %.0f ms, %.0f pairs, %.0f hand stops\n", how.key.c_str(), ms,
+                r.numbers[how.key + "_pairs"], r.numbers[how.key + "_hand_stops"]);
     std::fflush(stdout);
   }
   r.numbers[key + "_max_ms"] = slowest;

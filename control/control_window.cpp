@@ -70,7 +70,7 @@ void ControlWindow::ToggleAutoPlay() {
   autoPlay_.ToggleAutoPlay();
 }
 
-void ControlWindow::OnUserMouseInput() {
+void ControlWindow::OnUserMouseInput(const HandSeen& seen) {
   if (state_.hintOnly) return;  // nothing is clicked to stop
   if (userTookOver_.load() || os_.NowMicros() < handsOffUntilMicros_) return;
   const ControlModel& controls = state_.controls;
@@ -83,7 +83,7 @@ void ControlWindow::OnUserMouseInput() {
       controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2);
   if (!running && !restarting && !autoPlay_.ModeOn()) return;
   userTookOver_.store(true);
-  run_.StopForUser();
+  run_.StopForUser(seen);
 }
 
 void ControlWindow::PostToggle() {

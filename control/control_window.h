@@ -19,6 +19,7 @@
 #include "diagnosis/diagnosis.h"
 #include "hint/hint_mode.h"
 #include "os/event_loop.h"
+#include "os/hand_seen.h"
 #include "os/os.h"
 #include "player/clearing_run.h"
 #include "player/own_f4.h"
@@ -166,8 +167,9 @@ class ControlWindow final : public OwnF4 {
   OptionsInForce Options() const { return {PlansBoards(), InBackgroundMode(), HintOnly()}; }
   // Real mouse input of the user (a move or a button, not this program's own): during a run,
   // or while the player would start one, the run stops and stays stopped until the user's F4.
-  // Not in background mode, where the player never takes the mouse.
-  void OnUserMouseInput();
+  // Not in background mode, where the player never takes the mouse. `seen` goes into the
+  // timeline.
+  void OnUserMouseInput(const HandSeen& seen);
 
   // Ends the automatic mode's worker and waits for it, serving the window meanwhile; the
   // shared state may be released once this returns.

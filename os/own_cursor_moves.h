@@ -5,11 +5,13 @@
 // stretched by the system, rounded its own way: a pixel or two off still counts.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
+#include "os/hand_seen.h"
 #include "os/os.h"
 
 namespace lanxi {
@@ -54,6 +56,22 @@ class OwnCursorMoves {
           std::abs(m.point.y - point.y) <= kNearPx)
         return true;
     return false;
+  }
+
+  // The kept point nearest to this one, and how long before `tickMs` it was recorded.
+  NearestOwnPoint Nearest(ScreenPoint point, std::uint32_t tickMs) const {
+    std::lock_guard lock(mutex_);
+    NearestOwnPoint nearest;
+    for (const Move& m : moves_) {
+      if (!m.used) continue;
+      const std::int32_t distance =
+          std::max(std::abs(m.point.x - point.x), std::abs(m.point.y - point.y));
+      const std::int32_t ago = static_cast<std::int32_t>(tickMs - m.tickMs);
+      if (nearest.distancePx < 0 || distance < nearest.distancePx ||
+          (distance == nearest.distancePx && ago < nearest.agoMs))
+        nearest = NearestOwnPoint{distance, ago};
+    }
+    return nearest;
   }
 
   // Whether a move onto this point at this tick count is one of the recorded warps. The tick

@@ -35,7 +35,7 @@ UserMouseHook::Source MouseWatchForThisSystem() {
 }
 
 UserMouseHook::UserMouseHook(EventLoop& loop, const OwnCursorMoves& ownMoves,
-                             std::function<void()> onUserInput, Source source)
+                             std::function<void(const HandSeen&)> onUserInput, Source source)
     : loop_(loop), ownMoves_(ownMoves), onUserInput_(std::move(onUserInput)), source_(source) {
   UserMouseHook* none = nullptr;
   if (!gHook.compare_exchange_strong(none, this)) return;  // one at a time
@@ -108,13 +108,17 @@ LRESULT CALLBACK UserMouseHook::HookProc(int code, WPARAM wParam, LPARAM lParam)
 void UserMouseHook::Seen(WPARAM message, const MSLLHOOKSTRUCT& event) {
   eventsSeen_.fetch_add(1);
   const POINT previous = std::exchange(last_, event.pt);
-  if (!IsUserMouseInput(message, event, ownMoves_, ::GetTickCount(), previous)) return;
+  const DWORD now = ::GetTickCount();
+  if (!IsUserMouseInput(message, event, ownMoves_, now, previous)) return;
   if (reportPending_.exchange(true)) return;
+  const ScreenPoint point{event.pt.x, event.pt.y};
+  const HandSeen seen{point, ScreenPoint{previous.x, previous.y}, message != WM_MOUSEMOVE,
+                      ownMoves_.Nearest(point, now)};
   // The hook returns at once; the handler runs as the loop's next work. The loop drops work
   // posted after the window has gone, before this object goes.
-  loop_.Post([this] {
+  loop_.Post([this, seen] {
     reportPending_.store(false);
-    if (onUserInput_) onUserInput_();
+    if (onUserInput_) onUserInput_(seen);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "os/event_loop.h"
+#include "os/hand_seen.h"
 #include "os/own_cursor_moves.h"
 
 namespace lanxi {
@@ -34,8 +35,9 @@ class UserMouseHook {
   static constexpr UINT kPollMs = 15;
 
   // Installs the hook (or starts watching) on a thread of its own; onUserInput runs on the
-  // event-loop thread, as posted work, after real input of the user.
-  UserMouseHook(EventLoop& loop, const OwnCursorMoves& ownMoves, std::function<void()> onUserInput,
+  // event-loop thread, as posted work, after real input of the user, with what was seen of it.
+  UserMouseHook(EventLoop& loop, const OwnCursorMoves& ownMoves,
+                std::function<void(const HandSeen&)> onUserInput,
                 Source source = Source::kLowLevelHook);
   ~UserMouseHook();
   UserMouseHook(const UserMouseHook&) = delete;
@@ -53,7 +55,7 @@ class UserMouseHook {
 
   EventLoop& loop_;
   const OwnCursorMoves& ownMoves_;
-  std::function<void()> onUserInput_;
+  std::function<void(const HandSeen&)> onUserInput_;
   Source source_;
   bool installed_ = false;
   DWORD threadId_ = 0;

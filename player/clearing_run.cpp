@@ -292,8 +292,12 @@ void ClearingRun::StopWithCaption(std::string_view caption) {
   controls.SetPeriod(Control::时钟1, 0);
 }
 
-void ClearingRun::StopForUser() {
-  Note(FlightKind::kHand, "took the mouse");
+void ClearingRun::StopForUser(const HandSeen& seen) {
+  state_.game.recorder.Add({os_.NowMicros(),
+                            FlightKind::kHand,
+                            {"took the mouse", seen.pressed ? "pressed" : "moved"},
+                            {seen.point.x, seen.point.y, seen.before.x, seen.before.y,
+                             seen.nearestOwn.distancePx, seen.nearestOwn.agoMs}});
   ControlModel& controls = state_.controls;
   controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
   SetPaceControlsEnabled(controls, true);

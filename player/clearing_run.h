@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "input/click_guard.h"
+#include "os/hand_seen.h"
 #include "os/os.h"
 #include "player/board_pictures.h"
 #include "player/confirmation.h"
@@ -90,8 +91,9 @@ class ClearingRun {
   void Tick();             // 时钟1
   void PeriodicRePress();  // 时钟2
   void RandomPaceTick();   // 时钟3
-  // The user's hand on the mouse: the run stops as an F4 stop leaves it, with its own caption.
-  void StopForUser();
+  // The user's hand on the mouse: the run stops as an F4 stop leaves it, with its own caption;
+  // what the watch saw goes into the timeline.
+  void StopForUser(const HandSeen& seen);
 
   // The grace in force, in ms.
   std::int64_t GraceMs() const { return confirmation_.GraceMs(); }

@@ -25,8 +25,9 @@ namespace lanxi {
   X(kRun, "run", "%w\t%w")                                                                  \
   /* the run clicks nothing for a while, and why */                                         \
   X(kPause, "pause", "%w")                                                                  \
-  /* the user's hand on the mouse */                                                        \
-  X(kHand, "hand", "%w")                                                                    \
+  /* the user's hand on the mouse: moved|pressed, the point, the one before, the nearest */ \
+  /* of the program's own points: how far and how long before (-1: none kept) */            \
+  X(kHand, "hand", "%w\t%w\t%p\tfrom %p\tnearest own %npx %nms before")                     \
   /* a step of the automatic mode's reshuffle */                                            \
   X(kReshuffle, "reshuffle", "%w")                                                          \
   /* a step of the automatic mode */                                                        \

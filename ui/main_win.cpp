@@ -150,7 +150,7 @@ int StartProgram(HINSTANCE hInstance, int showCommand) {
       instance->MarkPlayerWindow(view.hwnd());
       // The user's hand on the mouse stops a run; the hook reports to this, the loop's, thread.
       UserMouseHook hands(
-          loop, os.ownCursorMoves(), [&] { control.OnUserMouseInput(); },
+          loop, os.ownCursorMoves(), [&](const HandSeen& seen) { control.OnUserMouseInput(seen); },
           MouseWatchForThisSystem());
       // Runs until the last program window (control or help window) has been destroyed.
       RunMessageLoop();

@@ -978,7 +978,7 @@ TEST(ControlWindow, TheUsersHandStopsARunUntilTheirOwnF4) {
   ASSERT_LT(TilesLeft(d.state->grid), 54);
   ASSERT_FALSE(d.window.UserTookOver());
 
-  d.window.OnUserMouseInput();
+  d.window.OnUserMouseInput(HandSeen{});
   EXPECT_TRUE(d.window.UserTookOver());
   EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
   EXPECT_EQ(d.loop.Period(TimerId(Control::时钟1)), 0);
@@ -989,7 +989,7 @@ TEST(ControlWindow, TheUsersHandStopsARunUntilTheirOwnF4) {
   const std::size_t sent = d.os.input.size();
   d.window.PostToggle();
   d.clock.AdvanceMs(5000);
-  d.window.OnUserMouseInput();  // more of the user's input changes nothing
+  d.window.OnUserMouseInput(HandSeen{});  // more of the user's input changes nothing
   EXPECT_EQ(MouseInputSince(d, sent), 0u);
   EXPECT_EQ(d.window.OwnTogglesPosted(), 1);  // the test's; none of the re-press
   EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
@@ -1038,7 +1038,7 @@ TEST(ControlWindow, TheUsersHandCountsOnlyWhileThePlayerWouldClick) {
     d.window.OnCreated();
     c.arrange(d);
     const std::string caption = d.controls.StatusCaption();
-    d.window.OnUserMouseInput();
+    d.window.OnUserMouseInput(HandSeen{});
     EXPECT_EQ(d.window.UserTookOver(), c.takesOver);
     EXPECT_EQ(d.controls.StatusCaption(),
               c.takesOver ? std::string(kCaptionUserTookOver) : caption);
@@ -1846,7 +1846,7 @@ TEST(BackgroundMode, ClearsACoveredBoardWithPostedClicksWhileTheUserHasTheMouse)
   d.PressF4();
   ASSERT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
   d.clock.AdvanceMs(2500);
-  d.window.OnUserMouseInput();  // the user works meanwhile: the mouse is theirs
+  d.window.OnUserMouseInput(HandSeen{});  // the user works meanwhile: the mouse is theirs
   d.clock.AdvanceMs(60000);
 
   EXPECT_FALSE(d.window.UserTookOver());
@@ -2196,10 +2196,11 @@ TEST(FlightRecorder, KeptClicksStopsAndTheUsersHandShowWithTheirCauses) {
     d.window.OnCreated();
     d.PressF4();
     d.clock.AdvanceMs(500);
-    d.window.OnUserMouseInput();
+    d.window.OnUserMouseInput(HandSeen{{412, 300}, {400, 298}, false, {12, 3}});
     const std::vector<Recorded> lines = Timeline(d);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().line, "hand\ttook the mouse");
+    EXPECT_EQ(lines.back().line,
+              "hand\ttook the mouse\tmoved\t412,300\tfrom 400,298\tnearest own 12px 3ms before");
   }
 }
 

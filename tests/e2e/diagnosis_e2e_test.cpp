@@ -489,5 +489,62 @@ TEST(DiagnosisE2e, AfterARunOnAGameThatLosesClicksTheTimelineHasTheGamesClicksIn
   EndPlayerAndGame(lanxi, game, HasFailure());
 }
 
+// The user's hand (the X server's pointer, moved by xdotool) stops a run, and the timeline
+// says where the pointer went from where, and that none of the program's own points was near.
+TEST(DiagnosisE2e, TheUsersHandShowsInTheTimelineWithThePointerItMoved) {
+  if (!UnderWine()) GTEST_SKIP() << "the user's hand on the pointer is Wine's X server's (xdotool)";
+  std::string error;
+  std::unique_ptr<PracticeGame> game = PracticeGame::Launch(
+      {"--layout=clearable", "--seed=13", "--start=play", "--pos=460,330"}, &error);
+  ASSERT_TRUE(game) << error;
+  ASSERT_TRUE(game->WaitForEvent("deal", kStartTimeoutMs));
+  LanxiProgram lanxi;
+  ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+  ASSERT_TRUE(lanxi.SetPace("300"));
+  PressAndReleaseKey(VK_F4);
+  ASSERT_TRUE(game->WaitUntil([](const auto& log) { return CountEvents(log, "pair") >= 2; },
+                              kStartTimeoutMs));
+  // Over the game, away from any tile's click point.
+  const WindowRect rect = game->Rect();
+  const std::set<std::string> moved = {
+      std::to_string(rect.left + 40) + "," + std::to_string(rect.top + 60),
+      std::to_string(rect.left + 47) + "," + std::to_string(rect.top + 66)};
+  ASSERT_TRUE(MoveRealPointer({rect.left + 40, rect.top + 60})) << "xdotool did not move it";
+  ASSERT_TRUE(MoveRealPointer({rect.left + 47, rect.top + 66}));
+  ASSERT_TRUE(lanxi.CaptionBecomes("你动了鼠标，已停止，按F4继续", kStartTimeoutMs))
+      << lanxi.Caption();
+
+  const DesktopWatch desktop;
+  ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
+  FolderCleanup cleanup;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        cleanup.folders = desktop.NewFolders();
+        return cleanup.folders.size() == 1;
+      },
+      kSaveTimeoutMs));
+  const std::string timeline = ReadFileBytes(cleanup.folders[0] + L"\\timeline.tsv");
+  std::vector<std::vector<std::string>> hands;
+  std::stringstream in(timeline);
+  for (std::string line; std::getline(in, line);)
+    if (std::vector<std::string> f = Fields(line); f.size() > 1 && f[1] == "hand")
+      hands.push_back(std::move(f));
+  ASSERT_EQ(hands.size(), 1u) << timeline;
+  const std::vector<std::string>& hand = hands[0];
+  ASSERT_EQ(hand.size(), 7u) << timeline;
+  std::string shown;
+  for (const std::string& f : hand) shown += (shown.empty() ? "" : "  ") + f;
+  std::printf("[ timeline ] %s\n", shown.c_str());
+  EXPECT_EQ(hand[2], "took the mouse");
+  EXPECT_EQ(hand[3], "moved");
+  EXPECT_TRUE(moved.count(hand[4])) << hand[4];
+  EXPECT_TRUE(hand[5].starts_with("from ")) << hand[5];
+  int px = -1, ms = -1;
+  ASSERT_EQ(std::sscanf(hand[6].c_str(), "nearest own %dpx %dms before", &px, &ms), 2) << hand[6];
+  EXPECT_GT(px, 2) << hand[6];  // farther than the system's rounding of an own point
+  EXPECT_GE(ms, 0) << hand[6];
+  EndPlayerAndGame(lanxi, game, HasFailure());
+}
+
 }  // namespace
 }  // namespace lanxi::e2e

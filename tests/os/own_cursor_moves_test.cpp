@@ -70,5 +70,36 @@ TEST(OwnCursorMoves, KeepsTheLastFewAndSurvivesTheTickCountWrapping) {
   EXPECT_FALSE(wrapping.IsOwn({5, 5}, 0x00000400u));
 }
 
+// What a stop for the user's hand tells of the own points: the nearest kept one, however old,
+// how far (the larger axis) and how long before; of equally near ones the latest.
+TEST(OwnCursorMoves, TheNearestKeptPointSaysHowFarAndHowLongBefore) {
+  OwnCursorMoves moves;
+  moves.Record({100, 100}, 1000);
+  moves.Record({130, 100}, 1500);
+  moves.Record({100, 110}, 1900);
+  moves.Record({100, 100}, 1950);  // again, not the last: a place of its own
+  struct Case {
+    ScreenPoint point;
+    std::uint32_t tick;
+    NearestOwnPoint nearest;
+  };
+  const Case cases[] = {
+      {{100, 100}, 2000, {0, 50}},   // the later of the two records of the point
+      {{104, 97}, 2000, {4, 50}},    // the larger axis
+      {{128, 105}, 2000, {5, 500}},  // nearer beats more recent
+      {{100, 105}, 2000, {5, 50}},   // halfway: the latest
+      {{100, 100}, 1940, {0, -10}},  // looked at before the last record: no wrap to 49 days
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " at " << c.tick);
+    const NearestOwnPoint n = moves.Nearest(c.point, c.tick);
+    EXPECT_EQ(n.distancePx, c.nearest.distancePx);
+    EXPECT_EQ(n.agoMs, c.nearest.agoMs);
+  }
+  const NearestOwnPoint none = OwnCursorMoves().Nearest({0, 0}, 5);
+  EXPECT_EQ(none.distancePx, -1);
+  EXPECT_EQ(none.agoMs, -1);
+}
+
 }  // namespace
 }  // namespace lanxi

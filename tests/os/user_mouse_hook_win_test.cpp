@@ -85,7 +85,7 @@ TEST(UserMouseHook, TheProgramsOwnWarpsAndClicksAreNotTheUsers) {
     TestWindow window(200, 150, 300, 200);
     int reports = 0;
     UserMouseHook hook(
-        loop, os.ownCursorMoves(), [&] { ++reports; }, source);
+        loop, os.ownCursorMoves(), [&](const HandSeen&) { ++reports; }, source);
     ASSERT_TRUE(hook.installed());
     const std::uint32_t click[] = {mouse_flag::kLeftDown, mouse_flag::kLeftUp};
     for (const ScreenPoint p :
@@ -111,8 +111,13 @@ TEST(UserMouseHook, TheRealPointerIsTheUsers) {
     WinEventLoop loop;
     TestWindow window(200, 150, 300, 200);  // Wine reports motion over its own windows only
     int reports = 0;
+    HandSeen seen;
     UserMouseHook hook(
-        loop, os.ownCursorMoves(), [&] { ++reports; }, source);
+        loop, os.ownCursorMoves(),
+        [&](const HandSeen& s) {
+          if (reports++ == 0) seen = s;
+        },
+        source);
     os.SetCursorPos({230, 170});
     // A place of its own for each round: a move to where the pointer is would be no move.
     const int x = source == UserMouseHook::Source::kLowLevelHook ? 380 : 360;
@@ -127,7 +132,12 @@ TEST(UserMouseHook, TheRealPointerIsTheUsers) {
     if (info.hThread) ::CloseHandle(info.hThread);
     if (info.hProcess) ::CloseHandle(info.hProcess);
     for (int i = 0; i < 50 && reports == 0; ++i) os.PumpingWait(1'000'000);
-    EXPECT_GE(reports, 1);
+    ASSERT_GE(reports, 1);
+    // The report names the pointer's new place, away from the program's own points.
+    EXPECT_EQ(seen.point, (ScreenPoint{x, 260}));
+    EXPECT_FALSE(seen.pressed);
+    EXPECT_GT(seen.nearestOwn.distancePx, OwnCursorMoves::kNearPx);
+    EXPECT_GE(seen.nearestOwn.agoMs, 0);
     POINT cursor{};
     ::GetCursorPos(&cursor);
     EXPECT_EQ(cursor.x, x);

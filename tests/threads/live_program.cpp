@@ -113,7 +113,7 @@ void LiveProgram::TypePace(const std::string& text) {
 }
 
 void LiveProgram::UserMouseInput() {
-  loop_.Post([this] { control_->OnUserMouseInput(); });
+  loop_.Post([this] { control_->OnUserMouseInput(HandSeen{}); });
 }
 
 void LiveProgram::RunOnLoop(const std::function<void()>& work) {

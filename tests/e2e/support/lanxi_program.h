@@ -66,7 +66,8 @@ struct LanxiProgram {
 };
 
 // A test's end: lanxi.exe killed, then the game ended. After a failure the game's log is named,
-// so that its times can be read where LANXI_KEEP_LOGS keeps it.
+// so that its times can be read where LANXI_KEEP_LOGS keeps it, and where LANXI_SAVE_DIAGNOSIS
+// is set lanxi.exe first saves its diagnosis (timeline.tsv) on the desktop.
 void EndPlayerAndGame(LanxiProgram& lanxi, std::unique_ptr<PracticeGame>& game, bool failed);
 
 // How long a test waits for lanxi.exe to end after WM_CLOSE: Wine alone takes about 2 s to end
