@@ -175,10 +175,17 @@ void ReshufflesAndPlayGoesOn(AutoPlayAgainstGame& t, const std::vector<std::stri
   const auto log = t.game->Log();
   const auto entries = captions.Entries();
   // Two ticks without a pair (a pace apart), then the reshuffle's steps, and the next run.
-  const auto times =
-      TimesInOrder(entries, {"已经开始自动点击", "1", "等待重组", "2", "3", "已经开始自动点击"});
+  // "等待重组" stands only while the board is looked at once more, a few ms: a poller on a busy
+  // machine may miss it (the native tests hold it in the model's own order). Seen, it comes
+  // between the tick's "1" and the board found stuck.
+  const auto times = TimesInOrder(entries, {"已经开始自动点击", "1", "2", "3", "已经开始自动点击"});
   for (std::int64_t time : times) ASSERT_GE(time, 0) << Describe(entries);
   EXPECT_GE(times[2] - times[1], kPaceMs / 2) << "reshuffled after one tick without a pair";
+  for (const TextRecorder::Entry& e : entries) {
+    if (e.text != "等待重组") continue;
+    EXPECT_GE(e.t, times[1]) << Describe(entries);
+    EXPECT_LE(e.t, times[2]) << Describe(entries);
+  }
   EXPECT_EQ(CountEvents(log, "reshuffle_asked"), 1);
   EXPECT_EQ(CountEvents(log, "reshuffle"), 1);
   EXPECT_EQ(CountEvents(log, "confirm_unseen"), 0) << "the confirmation's place clicked early";
