@@ -158,6 +158,18 @@ struct FolderCleanup {
   }
 };
 
+// 保存诊断信息 from the menu, and the one folder it wrote (taken away with `cleanup`).
+bool SaveOneFolder(HWND lanxiWindow, FolderCleanup& cleanup) {
+  const DesktopWatch desktop;
+  ::PostMessageW(lanxiWindow, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
+  return WaitUntil(
+      [&] {
+        cleanup.folders = desktop.NewFolders();
+        return cleanup.folders.size() == 1;
+      },
+      kSaveTimeoutMs);
+}
+
 // A decoded PNG as the program's own bitmap (0x00BBGGRR).
 Bitmap Decoded(const std::wstring& path) {
   const std::string bytes = ReadFileBytes(path);
@@ -402,15 +414,8 @@ TEST(DiagnosisE2e, AfterARunOnAGameThatLosesClicksTheTimelineHasTheGamesClicksIn
   ASSERT_TRUE(lanxi.CaptionBecomes("1", 120000));  // the run has seen the board empty
   const std::vector<LogRecord> log = game->Log();
 
-  const DesktopWatch desktop;
-  ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
   FolderCleanup cleanup;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        cleanup.folders = desktop.NewFolders();
-        return cleanup.folders.size() == 1;
-      },
-      kSaveTimeoutMs));
+  ASSERT_TRUE(SaveOneFolder(lanxi.window, cleanup));
   const std::wstring folder = cleanup.folders[0];
   const std::string timeline = ReadFileBytes(folder + L"\\timeline.tsv");
   const WindowRect at = game->Rect();
@@ -514,15 +519,8 @@ TEST(DiagnosisE2e, TheUsersHandShowsInTheTimelineWithThePointerItMoved) {
   ASSERT_TRUE(lanxi.CaptionBecomes("你动了鼠标，已停止，按F4继续", kStartTimeoutMs))
       << lanxi.Caption();
 
-  const DesktopWatch desktop;
-  ::PostMessageW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0);
   FolderCleanup cleanup;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        cleanup.folders = desktop.NewFolders();
-        return cleanup.folders.size() == 1;
-      },
-      kSaveTimeoutMs));
+  ASSERT_TRUE(SaveOneFolder(lanxi.window, cleanup));
   const std::string timeline = ReadFileBytes(cleanup.folders[0] + L"\\timeline.tsv");
   std::vector<std::vector<std::string>> hands;
   std::stringstream in(timeline);
