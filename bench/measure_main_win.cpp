@@ -47,6 +47,7 @@
 namespace lanxi::bench {
 namespace {
 
+using e2e::kSaveDiagnosisCommand;
 using e2e::LanxiProgram;
 using e2e::PracticeGame;
 using e2e::PressAndReleaseKey;
@@ -56,7 +57,6 @@ using e2e::WaitUntil;
 const std::string kRunStarted = "已经开始自动点击";
 const std::string kRunEnded = "已结束当前点击";
 const std::string kHandStopCaption(kCaptionUserTookOver);
-constexpr WPARAM kSaveDiagnosisCommand = 0x0130;  // the system menu's 保存诊断信息
 
 // The game log's clock (the performance counter, as the game stamps its events) in
 // fractional milliseconds: the timings here go below a millisecond.

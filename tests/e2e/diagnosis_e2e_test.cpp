@@ -72,7 +72,6 @@ class CloseOpenedFolders : public testing::Environment {
 
 constexpr int kStartTimeoutMs = 20000;
 constexpr int kSaveTimeoutMs = 60000;  // a capture, two PNGs and a shell window under Wine
-constexpr UINT kSaveDiagnosisCommand = 0x0130;
 const std::wstring kFolderPrefix = L"澜犀诊断-";
 
 std::vector<std::wstring> Entries(const std::wstring& folder, const std::wstring& pattern) {

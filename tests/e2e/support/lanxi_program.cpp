@@ -128,7 +128,6 @@ void EndPlayerAndGame(LanxiProgram& lanxi, std::unique_ptr<PracticeGame>& game, 
       ::GetEnvironmentVariableW(L"LANXI_SAVE_DIAGNOSIS", nullptr, 0) > 0) {
     // The timeline of a failure, in a diagnosis folder on the desktop, as a player would send it.
     // Only when asked: the file manager it opens holds the output pipe a ctest run reads.
-    constexpr WPARAM kSaveDiagnosisCommand = 0x0130;
     DWORD_PTR answer = 0;
     if (::SendMessageTimeoutW(lanxi.window, WM_SYSCOMMAND, kSaveDiagnosisCommand, 0, SMTO_NORMAL,
                               60000, &answer))

@@ -20,6 +20,8 @@
 namespace lanxi::e2e {
 
 inline constexpr int kLanxiStartTimeoutMs = 20000;
+// The system menu's 保存诊断信息, as WM_SYSCOMMAND's wParam.
+inline constexpr WPARAM kSaveDiagnosisCommand = 0x0130;
 
 // Every start of lanxi.exe in the tests keeps its settings in a file of its own (named by
 // LANXI_SETTINGS_FILE), so that what one test switches on never reaches another.
