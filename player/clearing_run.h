@@ -62,17 +62,12 @@ inline constexpr std::int64_t kOutOfViewLookMs = 100;
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //
 // The run composes three pieces: the pictures of the game (BoardPictures), the confirmation of
-// its clicks (Confirmation: the pairs in flight, what the game is believed to do, the grace),
-// and the following of a plan (PlanFollowing). A tick asks the confirmation what the game
-// shows, chooses the next pair of the model, and then makes the second click of the pair before
-// (when it is due) and at once the next pair's first: the work of a tick lies inside the 10 ms
-// between a pair's clicks, so that a pair takes one period. The next pair goes when it may: on
-// a game that takes clicks at once or while it draws a link, without waiting for the answers of
-// the pairs before (up to kMaxPairsInFlight of them); on one that ignores clicks while it
-// draws, once the pair before has left the screen. A pair
-// without an answer after the grace makes it stop, let the rest settle and read the whole
-// board again; that read, and the one a no-pair report on tiles that are left needs, wait for
-// the pairs still drawn to go, so that no link is read as a tile.
+// its clicks (Confirmation, with its game model: when a pair may go, and what the game's
+// answers mean; its header holds the tables), and the following of a plan (PlanFollowing). A
+// tick asks the confirmation what the game shows, chooses the next pair of the model, and then
+// makes the second click of the pair before (when it is due) and at once the next pair's
+// first: the work of a tick lies inside the 10 ms between a pair's clicks, so that a pair takes
+// one period.
 //
 // In background mode the pairs are posted to the game's window. Until the game has answered a
 // posted pair, a pair that outstays its grace on a board that a fresh read finds unchanged

@@ -9,54 +9,110 @@
 
 namespace lanxi {
 
+namespace {
+
+// Whether the oldest unanswered pair is one that the going of the pair before judges: clicked
+// ahead on a game not yet seen to take that (or believed to ignore it: a test), and the pair
+// before has gone since.
+bool FinishingWatched(const PairInFlight& p, const GameModel& game, bool drawnBefore) {
+  if (game.Proven() || p.state == PairState::kSuspect || !Ahead(p.clickedAs) || drawnBefore)
+    return false;
+  if (game.Answers() == GameAnswers::kTakesClicks) return false;
+  return game.LastGoneAtMs() >= p.clickedAtMs && game.UsualAnswerMs() >= 0;
+}
+
+// Whether a pair in flight waited longer than it may.
+bool PastGrace(const PairInFlight& p, std::int64_t nowMs, const GameModel& game,
+               bool drawnBefore) {
+  const std::int64_t waited = nowMs - p.clickedAtMs;
+  // Clicked during a link on a game not known yet (or under test): its answer may wait for the
+  // link to go, however long the game draws it.
+  const bool untested =
+      game.Answers() == GameAnswers::kUnknown || game.Answers() == GameAnswers::kIgnoresClicks;
+  if (untested && p.clickedAs == ClickedAs::kAheadOfDrawn) return waited > game.Deadline(Wait::kLink);
+  // Judged by the pair before's going, which comes soon enough.
+  if (FinishingWatched(p, game, drawnBefore)) return false;
+  return waited > game.Deadline(Wait::kAnswer);
+}
+
+}  // namespace
+
+PairStep StepPair(const PairInFlight& p, const PairLook& look, std::int64_t nowMs,
+                  const GameModel& game, PairPlace place) {
+  if (look.Blank()) return {p.state, Learnt::kNothing, Verdict::kOutOfView};
+  if (look.Unreadable()) return {p.state, Learnt::kNothing, Verdict::kUnwatched};
+  if (look.Taken()) {
+    if (look.Gone()) return {std::nullopt, Learnt::kTakenGone, Verdict::kMayClick};
+    return {PairState::kDrawn, Learnt::kTaken, Verdict::kMayClick};
+  }
+  if (!place.oldest) return {p.state, Learnt::kNothing, Verdict::kMayClick};
+  if (FinishingWatched(p, game, place.drawnBefore) &&
+      nowMs - game.LastGoneAtMs() > game.Deadline(Wait::kAfterPairBefore)) {
+    // Once may be a lost click: the pair outstays as such, and the board is read again.
+    if (game.Answers() == GameAnswers::kIgnoresClicks || game.SilenceSuspected())
+      return {std::nullopt, Learnt::kIgnoresClicks, Verdict::kClickAgain};
+    return {PairState::kSuspect, Learnt::kSilence, Verdict::kHold};
+  }
+  // Looked at after the pair before went: a game paints in the order it handles things, so a
+  // pair it took before that one went shows by now.
+  const bool untested =
+      game.Answers() == GameAnswers::kUnknown || game.Answers() == GameAnswers::kIgnoresClicks;
+  if (untested && p.clickedAs == ClickedAs::kAheadOfDrawn && !place.drawnBefore && nowMs - p.clickedAtMs >= game.Deadline(Wait::kInputLag) &&
+      look.AsAnalysed()) {
+    return {std::nullopt, Learnt::kIgnoresClicks, Verdict::kClickAgain};
+  }
+  if (!place.settling && PastGrace(p, nowMs, game, place.drawnBefore))
+    return {p.state, Learnt::kOutstayed, Verdict::kHold};
+  return {p.state, Learnt::kNothing, Verdict::kMayClick};
+}
+
 void Confirmation::Clicked(const TilePair& pair, std::int64_t nowMs, bool posted) {
-  Flight flight;
-  flight.pair = pair;
-  flight.clickedAtMs = nowMs;
-  flight.clickedWhileDrawn = !drawn_.empty();
-  flight.clickedWhileBusy = !drawn_.empty() || !flights_.empty();
-  flight.posted = posted;
-  flights_.push_back(flight);
+  PairInFlight p;
+  p.pair = pair;
+  p.clickedAtMs = nowMs;
+  p.clickedAs = AnyDrawn()    ? ClickedAs::kAheadOfDrawn
+                : InFlight() ? ClickedAs::kAheadOfUnanswered
+                             : ClickedAs::kAlone;
+  p.posted = posted;
+  if (p.clickedAs == ClickedAs::kAlone && game_.Answers() == GameAnswers::kIgnoresClicks)
+    game_.PairWaitedFor();
+  pairs_.push_back(p);
 }
 
 void Confirmation::NewRun() {
-  if (answers_ != GameAnswers::kIgnoresClicks) {
-    answers_ = GameAnswers::kUnknown;
-    proven_ = false;
-  }
-  cautious_ = false;
-  lostOne_ = false;
-  signInRun_ = false;
+  game_.NewRun();
+  phase_ = RunPhase::kFlowing;
   silentOutstays_ = 0;
 }
 
-void Confirmation::GameWindow(std::uintptr_t window) {
-  if (window == window_) return;
-  window_ = window;
-  answers_ = GameAnswers::kUnknown;
-  silenceSuspected_ = false;
-  proven_ = false;
-  slowFinishMs_ = -1;
-  quickAnswers_ = 0;
+void Confirmation::PictureWasGone() {
+  for (PairInFlight& p : pairs_)
+    if (p.InFlight()) p.clickedAs = ClickedAs::kUntimed;
 }
 
-void Confirmation::PictureWasGone() {
-  for (Flight& f : flights_) {
-    f.untimed = true;
-    f.clickedWhileBusy = false;
-    f.clickedWhileDrawn = false;
-  }
+bool Confirmation::AnyDrawn() const {
+  return std::any_of(pairs_.begin(), pairs_.end(),
+                     [](const PairInFlight& p) { return p.state == PairState::kDrawn; });
 }
+
+bool Confirmation::InFlight() const {
+  return std::any_of(pairs_.begin(), pairs_.end(),
+                     [](const PairInFlight& p) { return p.InFlight(); });
+}
+
+bool Confirmation::Settled() const { return !InFlight() && !AnyDrawn(); }
 
 bool Confirmation::AwaitingProof() const {
-  if (proven_) return false;
-  return std::any_of(flights_.begin(), flights_.end(),
-                     [](const Flight& f) { return f.clickedWhileBusy; });
+  if (game_.Proven()) return false;
+  return std::any_of(pairs_.begin(), pairs_.end(), [](const PairInFlight& p) {
+    return p.InFlight() && Ahead(p.clickedAs);
+  });
 }
 
 std::vector<TilePair> Confirmation::Unanswered() const {
   std::vector<TilePair> pairs;
-  for (const Flight& f : flights_) pairs.push_back(f.pair);
+  for (const PairInFlight& p : pairs_)
+    if (p.InFlight()) pairs.push_back(p.pair);
   return pairs;
 }
 
@@ -70,137 +126,99 @@ std::optional<CellPos> Confirmation::HalfShown(const PairLooker& look,
   return std::nullopt;
 }
 
-void Confirmation::TakeToIgnoreClicks() {
-  answers_ = GameAnswers::kIgnoresClicks;
-  silenceSuspected_ = false;
-  proven_ = false;
-  slowFinishMs_ = lastGoneTookMs_;
-  quickAnswers_ = 0;
-}
-
-void Confirmation::LearnIgnoresClicks(const Flight& ignored) {
-  TakeToIgnoreClicks();
-  ignored_ = ignored.pair;
-  flights_.clear();
-  drawn_.clear();
-}
-
-void Confirmation::SeenGone(const Flight& flight, bool atFirstLook, std::int64_t nowMs) {
-  if (flight.untimed) return;
-  lastGoneAtMs_ = nowMs;
-  lastGoneTookMs_ = nowMs - flight.clickedAtMs;
-  if (answers_ != GameAnswers::kIgnoresClicks) return;
-  const bool quick = atFirstLook && slowFinishMs_ > 0 && 2 * lastGoneTookMs_ < slowFinishMs_;
-  quickAnswers_ = quick ? quickAnswers_ + 1 : 0;
-  if (quickAnswers_ >= kQuickAnswersToUnlearn) {
-    // It finishes pairs at once now (another game in the same window, or its effects off).
-    answers_ = GameAnswers::kUnknown;
-    quickAnswers_ = 0;
-  }
+void Confirmation::Drop(PairState state) {
+  std::erase_if(pairs_, [state](const PairInFlight& p) { return p.state == state; });
 }
 
 void Confirmation::Forget() {
-  stale_.clear();
-  if (std::exchange(readAgainSaid_, false)) {
-    stale_ = std::move(outstayed_);
-    staleSinceMs_ = -1;  // set by the next look
-  }
-  outstayed_.clear();
-  flights_.clear();
-  drawn_.clear();
-  settling_ = false;
+  const bool outstayed = std::any_of(pairs_.begin(), pairs_.end(), [](const PairInFlight& p) {
+    return p.state == PairState::kOutstayed;
+  });
+  std::erase_if(pairs_, [](const PairInFlight& p) { return p.state != PairState::kOutstayed; });
+  for (PairInFlight& p : pairs_) p.state = PairState::kStale;
+  staleSinceMs_ = -1;  // set by the next look
+  // After a read that outstayed pairs brought, one pair at a time until one is answered: a
+  // game that fell behind would otherwise get the same pairs again while it still has them.
+  if (outstayed) phase_ = RunPhase::kCareful;
+  if (phase_ == RunPhase::kSettling) phase_ = RunPhase::kFlowing;
 }
 
-std::int64_t Confirmation::GraceMs() const {
-  if (slowestAnswerMs_ < 0) return kFirstGraceMs;
-  return std::clamp(2 * slowestAnswerMs_, kMinGraceMs, kMaxGraceMs);
-}
-
-void Confirmation::Answered(const Flight& flight, const PairLook& look, std::int64_t nowMs,
-                            bool timed) {
-  cautious_ = false;
-  if (flight.clickedWhileBusy && answers_ != GameAnswers::kIgnoresClicks) {
-    proven_ = true;
-    silenceSuspected_ = false;
-  }
-  if (timed) {
-    const std::int64_t took = nowMs - flight.clickedAtMs;
-    slowestAnswerMs_ = std::max(slowestAnswerMs_, took);
-    recentAnswersMs_[answersSeen_++ % kRecentAnswers] = took;
-  }
-  if (answers_ == GameAnswers::kUnknown) {
-    if (flight.clickedWhileDrawn) {
-      answers_ = GameAnswers::kTakesClicks;  // taken while the pair before was drawn
-    } else if (look.Gone() && drawn_.empty()) {
-      answers_ = GameAnswers::kWithoutLinks;  // its first answer is the empty place
+void Confirmation::LookAtDrawn(const PairLooker& look, std::int64_t nowMs) {
+  for (std::size_t i = 0; i < pairs_.size();) {
+    PairInFlight& p = pairs_[i];
+    if (p.state != PairState::kDrawn) {
+      ++i;
+      continue;
     }
-  } else if (answers_ == GameAnswers::kWithoutLinks && !look.Gone()) {
-    // It draws links after all: until a pair clicked during one is taken, one at a time.
-    answers_ = GameAnswers::kUnknown;
+    // Whatever still shows so long after its clicks is not a link.
+    const PairLook l = look(p.pair);
+    if (!l.Gone() && !l.Unreadable()) {
+      if (nowMs - p.clickedAtMs <= game_.Deadline(Wait::kLink)) break;
+    } else {
+      if (l.Gone() && p.clickedAs != ClickedAs::kUntimed)
+        game_.Gone(nowMs, nowMs - p.clickedAtMs, false);
+      RecordPairAnswer(recorder, nowMs, p.pair, "gone", l, p.clickedAtMs);
+    }
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
-bool Confirmation::Outstayed(const Flight& flight, std::int64_t nowMs) const {
-  const std::int64_t waited = nowMs - flight.clickedAtMs;
-  // Clicked while a link was drawn on a game not known yet: its answer may wait for the link
-  // to go, however long the game draws it.
-  if (answers_ == GameAnswers::kUnknown && flight.clickedWhileDrawn) return waited > kMaxGraceMs;
-  // Judged by IgnoredWhileFinishing, which comes soon enough.
-  if (FinishingWatched(flight)) return false;
-  return waited > GraceMs();
+void Confirmation::LookAtStale(const PairLooker& look, std::int64_t nowMs) {
+  if (std::none_of(pairs_.begin(), pairs_.end(),
+                   [](const PairInFlight& p) { return p.state == PairState::kStale; }))
+    return;
+  if (staleSinceMs_ < 0) staleSinceMs_ = nowMs;
+  std::erase_if(pairs_, [&](const PairInFlight& p) {
+    if (p.state != PairState::kStale || !look(p.pair).Gone()) return false;
+    lateGone_.push_back(p.pair);
+    return true;
+  });
+  if (nowMs - staleSinceMs_ > game_.Deadline(Wait::kLink)) Drop(PairState::kStale);
 }
 
-bool Confirmation::IgnoredWhileDrawn(const Flight& flight, const PairLooker& look,
-                                     std::int64_t nowMs) {
-  if (answers_ != GameAnswers::kUnknown || !flight.clickedWhileDrawn) return false;
-  // Not before its answer could show: the picture lags the game, and its input may lag the
-  // clicks by half the grace (at least the slowest answer seen) without being ignored.
-  if (nowMs - flight.clickedAtMs < GraceMs() / 2) return false;
-  if (!drawn_.empty()) return false;  // the pair before still shows: cannot tell yet
-  // Looked at after the pair before went: a game paints in the order it handles things, so a
-  // pair it took before that one went shows by now.
-  const PairLook again = look(flight.pair);
-  return again.first == CellLook::kAsAnalysed && again.second == CellLook::kAsAnalysed;
-}
-
-bool Confirmation::FinishingWatched(const Flight& flight) const {
-  if (proven_ || flight.judged || !flight.clickedWhileBusy || !drawn_.empty()) return false;
-  if (answers_ != GameAnswers::kUnknown && answers_ != GameAnswers::kWithoutLinks) return false;
-  return lastGoneAtMs_ >= flight.clickedAtMs && UsualAnswerMs() >= 0;
-}
-
-bool Confirmation::IgnoredWhileFinishing(const Flight& flight, std::int64_t nowMs) const {
-  if (!FinishingWatched(flight)) return false;
-  // The pair before went after this one's clicks; had the game taken them, this one would have
-  // gone within about as long again (a half more for the picture's lag).
-  const std::int64_t usual = UsualAnswerMs();
-  return nowMs - lastGoneAtMs_ > usual + usual / 2;
-}
-
-bool Confirmation::DrawnGone(const PairLooker& look, std::int64_t nowMs) {
-  while (!drawn_.empty()) {
-    const PairLook l = look(drawn_.front().pair);
-    if (!l.Gone() && !l.Unreadable()) break;
-    if (l.Gone()) SeenGone(drawn_.front(), false, nowMs);
-    RecordPairAnswer(recorder, nowMs, drawn_.front().pair, "gone", l, drawn_.front().clickedAtMs);
-    drawn_.pop_front();
+void Confirmation::Apply(std::size_t index, const PairStep& step, const PairLook& look,
+                         std::int64_t nowMs, bool drawnBefore) {
+  const PairInFlight p = pairs_[index];
+  const auto leave = [&] { pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index)); };
+  switch (step.learnt) {
+    case Learnt::kTaken:
+    case Learnt::kTakenGone: {
+      if (phase_ == RunPhase::kCareful) phase_ = RunPhase::kFlowing;
+      const bool timed = phase_ != RunPhase::kSettling && p.clickedAs != ClickedAs::kUntimed;
+      const bool gone = step.learnt == Learnt::kTakenGone;
+      game_.Taken(p.clickedAs, gone, drawnBefore, timed ? nowMs - p.clickedAtMs : -1);
+      RecordPairAnswer(recorder, nowMs, p.pair, "taken", look, p.clickedAtMs);
+      if (gone && p.clickedAs != ClickedAs::kUntimed)
+        game_.Gone(nowMs, nowMs - p.clickedAtMs, true);
+      break;
+    }
+    case Learnt::kSilence:
+      game_.SuspectSilence();
+      break;
+    case Learnt::kIgnoresClicks:
+      RecordPairAnswer(recorder, nowMs, p.pair, "ignored", {}, p.clickedAtMs);
+      game_.IgnoresClicks();  // for good in this window: a lost click looks the same later
+      ignored_ = p.pair;
+      // What is in flight is dropped: the ignored pair is clicked again.
+      std::erase_if(pairs_, [](const PairInFlight& q) { return q.state != PairState::kStale; });
+      return;
+    case Learnt::kOutstayed:
+      phase_ = RunPhase::kSettling;
+      RecordPairAnswer(recorder, nowMs, p.pair, "outstayed", look, p.clickedAtMs);
+      break;
+    case Learnt::kNothing:
+      break;
   }
-  // Whatever still shows so long after its clicks is not a link.
-  while (!drawn_.empty() && nowMs - drawn_.front().clickedAtMs > kMaxGraceMs) drawn_.pop_front();
-  return drawn_.empty();
+  if (!step.next) {
+    leave();
+  } else {
+    pairs_[index].state = *step.next;
+  }
 }
 
 Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
   lateGone_.clear();
-  if (!stale_.empty()) {
-    if (staleSinceMs_ < 0) staleSinceMs_ = nowMs;
-    std::erase_if(stale_, [&](const TilePair& pair) {
-      if (!look(pair).Gone()) return false;
-      lateGone_.push_back(pair);
-      return true;
-    });
-    if (nowMs - staleSinceMs_ > kMaxGraceMs) stale_.clear();
-  }
+  LookAtStale(look, nowMs);
   // The pairs drawn first, so that a pair answered now learns whether one before still shows.
   // A blank cell anywhere means no picture of the game: what is in flight stays as it is.
   bool blank = false;
@@ -209,133 +227,118 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     blank = blank || l.Blank();
     return l;
   };
-  DrawnGone(seen, nowMs);
+  LookAtDrawn(seen, nowMs);
   if (blank) return Verdict::kOutOfView;
   // The pairs in flight, oldest first, until one shows no answer: the game answers in order.
-  PairLook oldestLook;  // of the first pair without an answer
-  for (std::size_t i = 0; i < flights_.size();) {
-    const Flight flight = flights_[i];
-    const PairLook l = look(flight.pair);
-    if (l.Blank()) return Verdict::kOutOfView;
-    if (l.Unreadable()) {
-      // Nothing to watch without the window: the clicks go on from the model.
-      Forget();
-      return Verdict::kUnwatched;
-    }
-    signInRun_ = signInRun_ || l.Touched();
-    if (flight.posted && l.Touched()) postedAnswered_ = true;
-    if (!l.Taken()) {
-      if (i == 0) oldestLook = l;
-      // Past an outstayed pair every pair is looked at: each must settle before the read.
-      if (!settling_) break;
+  // Past an outstayed pair every pair is looked at: each must settle before the read.
+  std::optional<std::size_t> oldest;
+  PairLook oldestLook;
+  for (std::size_t i = 0; i < pairs_.size();) {
+    if (!pairs_[i].InFlight()) {
       ++i;
       continue;
     }
-    Answered(flight, l, nowMs, !settling_ && !flight.untimed);
-    RecordPairAnswer(recorder, nowMs, flight.pair, "taken", l, flight.clickedAtMs);
-    if (l.Gone()) {
-      SeenGone(flight, true, nowMs);
-    } else {
-      drawn_.push_back(flight);
+    const PairLook l = look(pairs_[i].pair);
+    const PairStep step =
+        StepPair(pairs_[i], l, nowMs, game_, {false, AnyDrawn(), phase_ == RunPhase::kSettling});
+    if (step.verdict == Verdict::kOutOfView) return step.verdict;
+    if (step.verdict == Verdict::kUnwatched) {
+      // Nothing to watch without the window: the clicks go on from the model.
+      Forget();
+      return step.verdict;
     }
-    flights_.erase(flights_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (l.Touched()) silentOutstays_.reset();
+    if (pairs_[i].posted && l.Touched()) postedAnswered_ = true;
+    if (step.learnt == Learnt::kNothing) {
+      if (!oldest) {
+        oldest = i;
+        oldestLook = l;
+      }
+      if (phase_ != RunPhase::kSettling) break;
+      ++i;
+      continue;
+    }
+    const bool goes = !step.next;
+    Apply(i, step, l, nowMs, AnyDrawn());
+    if (!goes) ++i;
   }
-
-  if (flights_.empty()) {
-    settling_ = false;  // every pair in flight was taken after all
-    if (answers_ == GameAnswers::kIgnoresClicks && !drawn_.empty()) return Verdict::kHold;
+  if (!oldest) {
+    if (phase_ == RunPhase::kSettling) phase_ = RunPhase::kFlowing;  // all taken after all
+    if (game_.Answers() == GameAnswers::kIgnoresClicks && AnyDrawn()) return TestOrHold();
     return Verdict::kMayClick;
   }
-  const Flight& oldest = flights_.front();
-  const bool finishing = IgnoredWhileFinishing(oldest, nowMs);
-  if (finishing && !silenceSuspected_) {
-    // Once may be a lost click: the pair outstays as such, and the board is read again. A
-    // second such pair before a pair clicked ahead is answered is the game's way; so is the
-    // first where the pair before took its time (a game that finishes its pairs over a while),
-    // and then no second pair is clicked ahead to be ignored.
-    silenceSuspected_ = true;
-    flights_.front().judged = true;
-    if (lastGoneTookMs_ >= kSlowFinishMs) TakeToIgnoreClicks();
-    return Verdict::kHold;
+  const bool drawnBefore = AnyDrawn();
+  const PairStep judged = StepPair(pairs_[*oldest], oldestLook, nowMs, game_,
+                                   {true, drawnBefore, phase_ == RunPhase::kSettling});
+  if (judged.learnt != Learnt::kNothing) {
+    Apply(*oldest, judged, oldestLook, nowMs, drawnBefore);
+    return judged.verdict;
   }
-  if (finishing || IgnoredWhileDrawn(oldest, look, nowMs)) {
-    RecordPairAnswer(recorder, nowMs, oldest.pair, "ignored", {}, oldest.clickedAtMs);
-    LearnIgnoresClicks(oldest);  // for good in this window: a lost click looks the same later
-    return Verdict::kClickAgain;
-  }
-  if (!settling_ && Outstayed(oldest, nowMs)) {
-    settling_ = true;
-    RecordPairAnswer(recorder, nowMs, oldest.pair, "outstayed", oldestLook, oldest.clickedAtMs);
-    // The rest are looked at from the next tick on; nothing more is clicked meanwhile.
-    return Verdict::kHold;
-  }
-  if (settling_) return Settle(look, nowMs);
-  if (!ClicksAhead() || cautious_ || AwaitingProof()) return Verdict::kHold;
-  return flights_.size() < PairsInFlightAllowed() ? Verdict::kMayClick : Verdict::kHold;
+  if (phase_ == RunPhase::kSettling) return Settle(look, nowMs);
+  if (game_.Answers() == GameAnswers::kIgnoresClicks) return TestOrHold();
+  if (!ClicksAhead() || phase_ == RunPhase::kCareful || AwaitingProof()) return Verdict::kHold;
+  return Unanswered().size() < PairsInFlightAllowed() ? Verdict::kMayClick : Verdict::kHold;
+}
+
+Verdict Confirmation::TestOrHold() {
+  if (!game_.TestDue() || AwaitingProof()) return Verdict::kHold;
+  game_.TestMade();
+  return Verdict::kMayClick;
 }
 
 Verdict Confirmation::Settle(const PairLooker& look, std::int64_t nowMs) {
-  for (const Flight& f : flights_)
-    if (!Outstayed(f, nowMs)) return Verdict::kHold;
+  const bool drawn = AnyDrawn();
+  for (const PairInFlight& p : pairs_)
+    if (p.InFlight() && !PastGrace(p, nowMs, game_, drawn)) return Verdict::kHold;
   // A link still drawn would be read as tiles.
-  if (!drawn_.empty()) return Verdict::kHold;
+  if (drawn) return Verdict::kHold;
   // A pair with one tile selected lost its other click (or its first, and the second selected
   // instead): a fresh read would take the selected tile for a kind of its own. Its other tile
   // completes it, once; it then settles like the rest.
-  for (Flight& f : flights_) {
-    if (f.completed) continue;
-    const TilePair pair[] = {f.pair};
+  for (PairInFlight& p : pairs_) {
+    if (p.state != PairState::kClicked && p.state != PairState::kSuspect) continue;
+    const TilePair pair[] = {p.pair};
     if (const std::optional<CellPos> place = HalfShown(look, pair)) {
-      RecordPairAnswer(recorder, nowMs, f.pair, "half selected", look(f.pair), f.clickedAtMs);
-      f.completed = true;
-      f.clickedAtMs = nowMs;
+      RecordPairAnswer(recorder, nowMs, p.pair, "half selected", look(p.pair), p.clickedAtMs);
+      p.state = PairState::kCompleted;
+      p.clickedAtMs = nowMs;
       completion_ = *place;
       return Verdict::kComplete;
     }
   }
-  if (!signInRun_) {
+  // Each pair counts once, however often the run is told to read again before it does.
+  std::vector<PairInFlight*> fresh;
+  for (PairInFlight& p : pairs_)
+    if (p.InFlight() && p.state != PairState::kOutstayed) fresh.push_back(&p);
+  if (silentOutstays_) {
     // Nothing this run clicked ever showed a sign of the game while its picture did.
-    for (const Flight& f : flights_) silentOutstays_ += f.posted ? 0 : 1;
-    if (silentOutstays_ >= kDeafAfterPairs) {
+    for (const PairInFlight* p : fresh) *silentOutstays_ += p->posted ? 0 : 1;
+    if (*silentOutstays_ >= kDeafAfterPairs) {
       Forget();
       return Verdict::kDeaf;
     }
   }
-  cautious_ = true;
-  lostOne_ = true;
-  readAgainSaid_ = true;
-  outstayed_.clear();
-  for (const Flight& f : flights_) outstayed_.push_back(f.pair);
+  for (PairInFlight* p : fresh) p->state = PairState::kOutstayed;
   return Verdict::kReadAgain;
 }
 
 Verdict Confirmation::LookBeforeClicks(const PairLooker& look, const TilePair& halfClicked) const {
-  const TilePair& last = flights_.empty() ? halfClicked : flights_.back().pair;
-  return look(last).Blank() ? Verdict::kOutOfView : Verdict::kMayClick;
+  const auto last = std::find_if(pairs_.rbegin(), pairs_.rend(),
+                                 [](const PairInFlight& p) { return p.InFlight(); });
+  const TilePair& pair = last == pairs_.rend() ? halfClicked : last->pair;
+  return look(pair).Blank() ? Verdict::kOutOfView : Verdict::kMayClick;
 }
 
-std::int64_t Confirmation::UsualAnswerMs() const {
-  if (answersSeen_ == 0) return -1;
-  const std::size_t n = std::min(answersSeen_, kRecentAnswers);
-  return *std::max_element(recentAnswersMs_.begin(), recentAnswersMs_.begin() + n);
-}
-
-bool Confirmation::MayClick(BoardGrid& model, const TilePair& next, std::int64_t nowMs,
+bool Confirmation::MayClick(BoardGrid& model, const TilePair& next, std::int64_t,
                             const std::optional<TilePair>& halfClicked) const {
-  if (flights_.empty() && !halfClicked) return true;
-  const std::int64_t usual = UsualAnswerMs();
-  const bool overdue =
-      !flights_.empty() && (usual < 0 || nowMs - flights_.front().clickedAtMs > usual);
-  // Until the game has taken a pair clicked ahead, a few only: it may ignore them all.
-  if (!proven_ &&
-      (AwaitingProof() || flights_.size() + (halfClicked ? 1 : 0) >= kUnprovenPairsInFlight)) {
-    return false;
-  }
-  if (!lostOne_ && !overdue) return true;
-  // The unanswered pairs put back as walls for the test, then taken out again.
-  std::vector<TilePair> unanswered;
-  for (const Flight& f : flights_) unanswered.push_back(f.pair);
+  std::vector<TilePair> unanswered = Unanswered();
   if (halfClicked) unanswered.push_back(*halfClicked);
+  if (unanswered.empty()) return true;
+  // Until the game has taken a pair clicked ahead, a few only: it may ignore them all.
+  if (!game_.Proven() && (AwaitingProof() || unanswered.size() >= kUnprovenPairsInFlight))
+    return false;
+  // The unanswered pairs put back as walls for the test, then taken out again: a pair that
+  // links only through one of them would be refused were that one's click lost.
   std::vector<CellPos> walled;
   for (const TilePair& pair : unanswered) {
     for (const CellPos p : {pair.first, pair.second}) {

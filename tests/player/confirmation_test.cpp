@@ -166,10 +166,9 @@ TEST(Confirmation, AnOutstayedPairInTheMiddleOfTheWindowStopsTheRunUntilTheRestS
   EXPECT_TRUE(late.Settled());
 }
 
-// A pair that links only through a pair in flight goes ahead while that pair is within the
-// time the last answers took; once it is overdue, or once the game lost a pair in this run, it
-// waits: had the game lost one of its clicks, its link would be refused.
-TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsOnceThatOneIsOverdue) {
+// A pair that links only through a pair in flight never goes ahead of it, in time or overdue,
+// in any run: had the game lost one of its clicks, its link would be refused.
+TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsForIt) {
   // A full board but for a pair in flight (emptied in the model) between two tiles of kind 5,
   // which link straight through its place only; a half-clicked pair likewise between kind 7.
   BoardGrid model;
@@ -198,8 +197,9 @@ TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsOnceThatOneIsOv
     bool may;
   };
   const Case cases[] = {
-      {"in time: through the pair in flight", 105, throughFlight, false, true},
-      {"in time: through the half pair", 105, throughHalf, true, true},
+      {"in time: through the pair in flight", 105, throughFlight, false, false},
+      {"in time: through the half pair", 105, throughHalf, true, false},
+      {"in time: a pair that links anyway", 105, free, true, true},
       {"overdue: through the pair in flight", 111, throughFlight, false, false},
       {"overdue: through the half pair", 111, throughHalf, true, false},
       {"overdue: a pair that links anyway", 111, free, true, true},
@@ -211,7 +211,7 @@ TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsOnceThatOneIsOv
     EXPECT_EQ(model.At(inFlight.first).kind, 0);  // the model is as it was
     EXPECT_EQ(model.At(half.second).kind, 0);
   }
-  // The pair outstays its grace: from then on this run waits even for a pair in time.
+  // The pair outstays its grace: after the read, and in the next run, the same.
   std::int64_t now = 100 + conf.GraceMs() + 1;
   ASSERT_EQ(conf.Look(look, now), Verdict::kHold);
   ASSERT_EQ(conf.Look(look, now + 10), Verdict::kReadAgain);
@@ -220,7 +220,7 @@ TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsOnceThatOneIsOv
   EXPECT_FALSE(conf.MayClick(model, throughFlight, now + 1));
   EXPECT_TRUE(conf.MayClick(model, free, now + 1));
   conf.NewRun();
-  EXPECT_TRUE(conf.MayClick(model, throughFlight, now + 1));
+  EXPECT_FALSE(conf.MayClick(model, throughFlight, now + 1));
   conf.Forget();
   EXPECT_TRUE(conf.MayClick(model, throughFlight, now + 100));  // nothing unanswered
 }
@@ -430,6 +430,152 @@ TEST(Confirmation, PairsThatCannotBeSeenAreForgottenAndTheClicksGoOn) {
   };
   EXPECT_EQ(conf.Look(unreadable, 5), Verdict::kUnwatched);
   EXPECT_TRUE(conf.Settled());
+}
+
+// The grace follows the recent answers: after a stall it shrinks again once the game answers
+// quickly, and a new window starts from the first grace.
+TEST(Confirmation, TheGraceFollowsTheRecentAnswersAndLeavesAStallBehind) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  std::int64_t now = LearntAtOnce(conf, screen);
+  EXPECT_EQ(conf.GraceMs(), kMinGraceMs);
+  const auto answerIn = [&](std::int64_t ms) {
+    const TilePair pair = RowPair(1);
+    screen.shown.erase(pair.first.column);
+    conf.Clicked(pair, now);
+    screen.Show(pair, kGone);
+    conf.Look(look, now += ms);
+  };
+  answerIn(900);  // the game stalled once
+  EXPECT_EQ(conf.GraceMs(), 1800);
+  for (std::size_t i = 0; i < kRecentAnswers; ++i) answerIn(10);
+  EXPECT_EQ(conf.GraceMs(), kMinGraceMs);
+  answerIn(900);
+  conf.GameWindow(0x300);
+  EXPECT_EQ(conf.GraceMs(), kFirstGraceMs);
+}
+
+// Pairs that outstayed without a sign of the game count once each towards "takes no input",
+// however often the run is told to read again before it can (its half pair's click refused).
+TEST(Confirmation, OutstayedPairsCountOnceTowardsTheGameTakingNoInput) {
+  Confirmation conf;
+  Screen screen;
+  const PairLooker look = screen.Looker();
+  conf.Clicked(RowPair(1), 0);
+  conf.Clicked(RowPair(2), 5);
+  const std::int64_t past = 5 + conf.GraceMs() + 1;
+  EXPECT_EQ(conf.Look(look, past), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, past + 1), Verdict::kReadAgain);
+  EXPECT_EQ(conf.Look(look, past + 2), Verdict::kReadAgain);  // no read yet: the same two
+  EXPECT_EQ(conf.Look(look, past + 3), Verdict::kReadAgain);
+  conf.Forget();
+  conf.Clicked(RowPair(3), past + 10);
+  const std::int64_t third = past + 10 + conf.GraceMs() + 1;
+  EXPECT_EQ(conf.Look(look, third), Verdict::kHold);
+  EXPECT_EQ(conf.Look(look, third + 1), Verdict::kDeaf);  // the third pair without a sign
+}
+
+// Each transition of a pair in flight: (its state, the look, the time, the game model) ->
+// (its next state, what the model learns, the verdict).
+TEST(Confirmation, EachPairMovesByItsTransitionTable) {
+  constexpr CellLook kAs = CellLook::kAsAnalysed;
+  constexpr CellLook kSel = CellLook::kChanged;
+  GameModel fresh;
+  GameModel atOnce;  // takes pairs at once in 10 ms, clicking ahead proven
+  atOnce.Taken(ClickedAs::kAlone, true, false, 10);
+  atOnce.Taken(ClickedAs::kAheadOfUnanswered, true, false, 10);
+  GameModel drawing;  // its first answer was a link, 20 ms after the clicks
+  drawing.Taken(ClickedAs::kAlone, false, false, 20);
+  GameModel slowPairBefore;  // a pair that went 150 ms after its clicks, at 300 ms
+  slowPairBefore.Taken(ClickedAs::kAlone, true, false, 150);
+  slowPairBefore.Gone(300, 150, true);
+  GameModel suspecting = slowPairBefore;
+  suspecting.SuspectSilence();
+  GameModel ignoring;
+  ignoring.IgnoresClicks();
+  ASSERT_EQ(atOnce.Answers(), GameAnswers::kWithoutLinks);
+  ASSERT_EQ(drawing.Answers(), GameAnswers::kUnknown);
+  ASSERT_EQ(suspecting.Answers(), GameAnswers::kIgnoresClicks);  // after a slow pair: at once
+
+  using S = PairState;
+  using C = ClickedAs;
+  using L = Learnt;
+  using V = Verdict;
+  const std::optional<PairState> leaves;
+  struct Row {
+    const char* name;
+    S state;
+    C as;
+    std::int64_t clickedAt;
+    PairLook look;
+    std::int64_t now;
+    const GameModel* game;
+    PairPlace place;
+    std::optional<PairState> next;
+    L learnt;
+    V verdict;
+  };
+  const PairPlace oldest{true, false, false};
+  const Row rows[] = {
+      {"blank", S::kClicked, C::kAlone, 0, {CellLook::kBlank, kAs}, 5, &atOnce, oldest,
+       S::kClicked, L::kNothing, V::kOutOfView},
+      {"unreadable", S::kClicked, C::kAlone, 0, {CellLook::kUnreadable, kAs}, 5, &atOnce, oldest,
+       S::kClicked, L::kNothing, V::kUnwatched},
+      {"taken, empty", S::kClicked, C::kAlone, 0, {kGone, kGone}, 5, &atOnce, oldest, leaves,
+       L::kTakenGone, V::kMayClick},
+      {"taken, linked", S::kClicked, C::kAlone, 0, {kDrawn, kDrawn}, 5, &atOnce, oldest,
+       S::kDrawn, L::kTaken, V::kMayClick},
+      {"completed, then taken", S::kCompleted, C::kAlone, 0, {kGone, kGone}, 5, &atOnce, oldest,
+       leaves, L::kTakenGone, V::kMayClick},
+      {"no answer, not the oldest", S::kClicked, C::kAlone, 0, {kAs, kAs}, 900, &atOnce,
+       {false, false, false}, S::kClicked, L::kNothing, V::kMayClick},
+      {"no answer, within the grace", S::kClicked, C::kAlone, 0, {kAs, kAs}, kMinGraceMs,
+       &atOnce, oldest, S::kClicked, L::kNothing, V::kMayClick},
+      {"no answer, past the grace", S::kClicked, C::kAlone, 0, {kAs, kAs}, kMinGraceMs + 1,
+       &atOnce, oldest, S::kClicked, L::kOutstayed, V::kHold},
+      {"one tile selected, past the grace", S::kClicked, C::kAlone, 0, {kSel, kAs},
+       kMinGraceMs + 1, &atOnce, oldest, S::kClicked, L::kOutstayed, V::kHold},
+      {"past the grace while the run settles", S::kClicked, C::kAlone, 0, {kAs, kAs}, 900,
+       &atOnce, {true, false, true}, S::kClicked, L::kNothing, V::kMayClick},
+      {"first grace on a game not seen yet", S::kClicked, C::kAlone, 0, {kAs, kAs},
+       kFirstGraceMs, &fresh, oldest, S::kClicked, L::kNothing, V::kMayClick},
+      {"ahead, the pair before went: not yet", S::kClicked, C::kAheadOfUnanswered, 170,
+       {kAs, kAs}, 300 + 225, &slowPairBefore, oldest, S::kClicked, L::kNothing, V::kMayClick},
+      {"ahead, the pair before went long ago", S::kClicked, C::kAheadOfUnanswered, 170,
+       {kAs, kAs}, 300 + 226, &slowPairBefore, oldest, S::kSuspect, L::kSilence, V::kHold},
+      {"ahead, long after, once more", S::kClicked, C::kAheadOfUnanswered, 170, {kAs, kAs},
+       300 + 226, &suspecting, oldest, leaves, L::kIgnoresClicks, V::kClickAgain},
+      {"suspect: outstays by the grace", S::kSuspect, C::kAheadOfUnanswered, 170, {kAs, kAs},
+       170 + 301, &slowPairBefore, oldest, S::kSuspect, L::kOutstayed, V::kHold},
+      {"ahead of a link: before the input lag", S::kClicked, C::kAheadOfDrawn, 0, {kAs, kAs},
+       124, &drawing, oldest, S::kClicked, L::kNothing, V::kMayClick},
+      {"ahead of a link: the link gone, past the lag", S::kClicked, C::kAheadOfDrawn, 0,
+       {kAs, kAs}, 125, &drawing, oldest, leaves, L::kIgnoresClicks, V::kClickAgain},
+      {"ahead of a link: one tile selected", S::kClicked, C::kAheadOfDrawn, 0, {kSel, kAs}, 125,
+       &drawing, oldest, S::kClicked, L::kNothing, V::kMayClick},
+      {"ahead of a link that still shows", S::kClicked, C::kAheadOfDrawn, 0, {kAs, kAs}, 1000,
+       &drawing, {true, true, false}, S::kClicked, L::kNothing, V::kMayClick},
+      {"ahead of a link that shows too long", S::kClicked, C::kAheadOfDrawn, 0, {kAs, kAs},
+       kMaxGraceMs + 1, &drawing, {true, true, false}, S::kClicked, L::kOutstayed, V::kHold},
+      {"a test of a game that ignores clicks, ignored", S::kClicked, C::kAheadOfDrawn, 0,
+       {kAs, kAs}, kFirstGraceMs / 2, &ignoring, oldest, leaves, L::kIgnoresClicks,
+       V::kClickAgain},
+      {"ahead on a game that takes clicks: the grace only", S::kClicked, C::kAheadOfDrawn, 0,
+       {kAs, kAs}, 200, &atOnce, oldest, S::kClicked, L::kNothing, V::kMayClick},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PairInFlight p;
+    p.pair = RowPair(1);
+    p.state = r.state;
+    p.clickedAs = r.as;
+    p.clickedAtMs = r.clickedAt;
+    const PairStep step = StepPair(p, r.look, r.now, *r.game, r.place);
+    EXPECT_EQ(step.next, r.next);
+    EXPECT_EQ(step.learnt, r.learnt);
+    EXPECT_EQ(step.verdict, r.verdict);
+  }
 }
 
 }  // namespace
