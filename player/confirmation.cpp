@@ -22,14 +22,14 @@ bool FinishingWatched(const PairInFlight& p, const GameModel& game, bool drawnBe
 }
 
 // Whether a pair in flight waited longer than it may.
-bool PastGrace(const PairInFlight& p, std::int64_t nowMs, const GameModel& game,
-               bool drawnBefore) {
+bool PastGrace(const PairInFlight& p, std::int64_t nowMs, const GameModel& game, bool drawnBefore) {
   const std::int64_t waited = nowMs - p.clickedAtMs;
   // Clicked during a link on a game not known yet (or under test): its answer may wait for the
   // link to go, however long the game draws it.
   const bool untested =
       game.Answers() == GameAnswers::kUnknown || game.Answers() == GameAnswers::kIgnoresClicks;
-  if (untested && p.clickedAs == ClickedAs::kAheadOfDrawn) return waited > game.Deadline(Wait::kLink);
+  if (untested && p.clickedAs == ClickedAs::kAheadOfDrawn)
+    return waited > game.Deadline(Wait::kLink);
   // Judged by the pair before's going, which comes soon enough.
   if (FinishingWatched(p, game, drawnBefore)) return false;
   return waited > game.Deadline(Wait::kAnswer);
@@ -57,8 +57,8 @@ PairStep StepPair(const PairInFlight& p, const PairLook& look, std::int64_t nowM
   // pair it took before that one went shows by now.
   const bool untested =
       game.Answers() == GameAnswers::kUnknown || game.Answers() == GameAnswers::kIgnoresClicks;
-  if (untested && p.clickedAs == ClickedAs::kAheadOfDrawn && !place.drawnBefore && nowMs - p.clickedAtMs >= game.Deadline(Wait::kInputLag) &&
-      look.AsAnalysed()) {
+  if (untested && p.clickedAs == ClickedAs::kAheadOfDrawn && !place.drawnBefore &&
+      nowMs - p.clickedAtMs >= game.Deadline(Wait::kInputLag) && look.AsAnalysed()) {
     return {std::nullopt, Learnt::kIgnoresClicks, Verdict::kClickAgain};
   }
   if (!place.settling && PastGrace(p, nowMs, game, place.drawnBefore))
@@ -70,7 +70,7 @@ void Confirmation::Clicked(const TilePair& pair, std::int64_t nowMs, bool posted
   PairInFlight p;
   p.pair = pair;
   p.clickedAtMs = nowMs;
-  p.clickedAs = AnyDrawn()    ? ClickedAs::kAheadOfDrawn
+  p.clickedAs = AnyDrawn()   ? ClickedAs::kAheadOfDrawn
                 : InFlight() ? ClickedAs::kAheadOfUnanswered
                              : ClickedAs::kAlone;
   p.posted = posted;
@@ -104,9 +104,8 @@ bool Confirmation::Settled() const { return !InFlight() && !AnyDrawn(); }
 
 bool Confirmation::AwaitingProof() const {
   if (game_.Proven()) return false;
-  return std::any_of(pairs_.begin(), pairs_.end(), [](const PairInFlight& p) {
-    return p.InFlight() && Ahead(p.clickedAs);
-  });
+  return std::any_of(pairs_.begin(), pairs_.end(),
+                     [](const PairInFlight& p) { return p.InFlight() && Ahead(p.clickedAs); });
 }
 
 std::vector<TilePair> Confirmation::Unanswered() const {

@@ -8,18 +8,22 @@
 // A pair moves between its states only by StepPair (the pairs before it unanswered, the look,
 // the time, the game model); the drawn and stale pairs only leave:
 //
-// | state      | look                     | when                                          | next       | learnt        | verdict     |
+// | state      | look                     | when                                          | next |
+// learnt        | verdict     |
 // |------------|--------------------------|-----------------------------------------------|------------|---------------|-------------|
-// | in flight  | blank                    |                                               | same       |               | kOutOfView  |
-// | in flight  | unreadable               |                                               | (all gone) |               | kUnwatched  |
-// | in flight  | taken, empty             |                                               | (leaves)   | taken, gone   | look on     |
-// | in flight  | taken, linked/selected   |                                               | kDrawn     | taken         | look on     |
-// | kClicked   | as it was, ahead, oldest | kAfterPairBefore past the pair before's going | kSuspect   | silence       | kHold       |
-// | kClicked   | (the same, once more)    | ... or on a game believed to ignore clicks    | (leaves)   | ignores       | kClickAgain |
-// | kClicked   | as it was, ahead of a link, oldest | the link gone, past kInputLag       | (leaves)   | ignores       | kClickAgain |
-// | in flight  | no answer, oldest        | past kAnswer (kLink for a pair clicked during a link on a game not known yet) | same | outstayed: the run settles | kHold |
-// | kDrawn     | empty                    |                                               | (leaves)   | gone          |             |
-// | kDrawn     | still shows              | past kLink                                    | (leaves)   |               |             |
+// | in flight  | blank                    |                                               | same |
+// | kOutOfView  | | in flight  | unreadable               | | (all gone) |               |
+// kUnwatched  | | in flight  | taken, empty             | | (leaves)   | taken, gone   | look on |
+// | in flight  | taken, linked/selected   |                                               | kDrawn
+// | taken         | look on     | | kClicked   | as it was, ahead, oldest | kAfterPairBefore past
+// the pair before's going | kSuspect   | silence       | kHold       | | kClicked   | (the same,
+// once more)    | ... or on a game believed to ignore clicks    | (leaves)   | ignores       |
+// kClickAgain | | kClicked   | as it was, ahead of a link, oldest | the link gone, past kInputLag
+// | (leaves)   | ignores       | kClickAgain | | in flight  | no answer, oldest        | past
+// kAnswer (kLink for a pair clicked during a link on a game not known yet) | same | outstayed: the
+// run settles | kHold | | kDrawn     | empty                    | | (leaves)   | gone          | |
+// | kDrawn     | still shows              | past kLink                                    |
+// (leaves)   |               |             |
 //
 // Once the run settles (phase kSettling) every pair in flight is looked at; when all have
 // outstayed and none is drawn: one that shows one tile selected is completed (kCompleted,
@@ -27,11 +31,12 @@
 // again (kReadAgain). After that read the kOutstayed pairs are kStale: the game may still take
 // them (LateGone), for kLink.
 //
-// | phase     | entered                                | left                                           | the run meanwhile            |
+// | phase     | entered                                | left | the run meanwhile            |
 // |-----------|----------------------------------------|------------------------------------------------|------------------------------|
-// | kFlowing  | a run starts; an answer in kCareful     | a pair outstays                                | clicks ahead where it may    |
-// | kSettling | the oldest pair outstayed its grace    | all taken (kFlowing); a read (kCareful)        | clicks nothing               |
-// | kCareful  | a read that outstayed pairs brought    | a pair is answered                             | one pair unanswered at a time|
+// | kFlowing  | a run starts; an answer in kCareful     | a pair outstays | clicks ahead where it
+// may    | | kSettling | the oldest pair outstayed its grace    | all taken (kFlowing); a read
+// (kCareful)        | clicks nothing               | | kCareful  | a read that outstayed pairs
+// brought    | a pair is answered                             | one pair unanswered at a time|
 #pragma once
 
 #include <cstdint>
@@ -112,9 +117,7 @@ struct PairInFlight {
   ClickedAs clickedAs = ClickedAs::kAlone;
   std::int64_t clickedAtMs = 0;
   bool posted = false;  // its clicks were posted to the game's window
-  bool InFlight() const {
-    return state != PairState::kDrawn && state != PairState::kStale;
-  }
+  bool InFlight() const { return state != PairState::kDrawn && state != PairState::kStale; }
 };
 
 // What a look at one pair in flight says: where it goes (none: it leaves the confirmation),
@@ -218,8 +221,8 @@ class Confirmation {
   bool AnyDrawn() const;
   void Drop(PairState state);
 
-  GameModel game_;                    // the game window's: what the run believes of the game
-  std::vector<PairInFlight> pairs_;   // the read's (stale ones outlive it by kLink); click order
+  GameModel game_;                       // the game window's: what the run believes of the game
+  std::vector<PairInFlight> pairs_;      // the read's (stale ones outlive it by kLink); click order
   RunPhase phase_ = RunPhase::kFlowing;  // the run's
   // The run's pairs that outstayed with no sign of the game while it showed; none once any pair
   // of the run showed a sign.

@@ -11,6 +11,7 @@ void GameModel::ForWindow(std::uintptr_t window) {
 }
 
 void GameModel::NewRun() {
+  pairsSinceTest_ = pairsBetweenTests_;
   if (answers_ == GameAnswers::kIgnoresClicks) return;
   answers_ = GameAnswers::kUnknown;
   proven_ = false;
@@ -102,7 +103,7 @@ void GameModel::IgnoresClicks() {
 }
 
 bool GameModel::TestDue() const {
-  return false && answers_ == GameAnswers::kIgnoresClicks && pairsSinceTest_ >= pairsBetweenTests_;
+  return answers_ == GameAnswers::kIgnoresClicks && pairsSinceTest_ >= pairsBetweenTests_;
 }
 
 }  // namespace lanxi

@@ -4,13 +4,17 @@
 // The confirmation tells it what it saw; it is the only place that learns, and every time-out
 // of a pair comes from it (Deadline).
 //
-// | belief                | learnt from                                          | tested again / dropped                                 |
+// | belief                | learnt from                                          | tested again /
+// dropped                                 |
 // |-----------------------|------------------------------------------------------|--------------------------------------------------------|
-// | kWithoutLinks         | a first answer that is the empty place               | a later answer that is a link: kUnknown                |
-// | kTakesClicks          | a pair taken while the pair before was still drawn   | a new run: kUnknown                                    |
-// | kIgnoresClicks        | a pair clicked ahead found ignored (twice when quick) | every few pairs one goes ahead (a test); taken: dropped |
-// | proven (click ahead)  | a pair clicked ahead of another's answer was taken   | a new window; learnt to ignore clicks                  |
-// | usual answer          | the slowest of the last kRecentAnswers answers       | follows them: a stall is left behind                   |
+// | kWithoutLinks         | a first answer that is the empty place               | a later answer
+// that is a link: kUnknown                | | kTakesClicks          | a pair taken while the pair
+// before was still drawn   | a new run: kUnknown                                    | |
+// kIgnoresClicks        | a pair clicked ahead found ignored (twice when quick) | every few pairs
+// one goes ahead (a test); taken: dropped | | proven (click ahead)  | a pair clicked ahead of
+// another's answer was taken   | a new window; learnt to ignore clicks                  | | usual
+// answer          | the slowest of the last kRecentAnswers answers       | follows them: a stall is
+// left behind                   |
 #pragma once
 
 #include <array>
@@ -33,10 +37,12 @@ inline constexpr int kQuickAnswersToUnlearn = 8;
 // after it: the game finishes its pairs over a while and ignores clicks meanwhile, at the first
 // such pair (after quicker pairs, at the second: the first may be a lost click).
 inline constexpr std::int64_t kSlowFinishMs = 100;
-// On a game believed to ignore clicks, one pair goes ahead as a test after this many pairs
-// waited for; each test the game fails doubles the wait, up to kMaxPairsBetweenTests.
-inline constexpr int kPairsBetweenTests = 8;
-inline constexpr int kMaxPairsBetweenTests = 64;
+// On a game believed to ignore clicks, one pair goes ahead as a test of that belief at the
+// first chance of each run (a new deal may answer otherwise), and within a run after this many
+// pairs waited for; each test the game fails doubles the wait, up to kMaxPairsBetweenTests. A
+// failed test costs about one pair's wait.
+inline constexpr int kPairsBetweenTests = 32;
+inline constexpr int kMaxPairsBetweenTests = 128;
 
 // What the run believes about the way the game answers a pair.
 enum class GameAnswers {
@@ -61,10 +67,10 @@ inline bool Ahead(ClickedAs as) {
 
 // The waits a pair's look is judged by; Deadline gives each.
 enum class Wait {
-  kAnswer,          // the grace: unanswered longer, it outstayed
-  kInputLag,        // before this, a pair clicked during a link cannot be found ignored
+  kAnswer,           // the grace: unanswered longer, it outstayed
+  kInputLag,         // before this, a pair clicked during a link cannot be found ignored
   kAfterPairBefore,  // from the pair before's going: a pair clicked ahead of it was ignored
-  kLink,            // a link drawn (or a pair clicked during one) longer is no link
+  kLink,             // a link drawn (or a pair clicked during one) longer is no link
 };
 
 class GameModel {

@@ -1276,14 +1276,15 @@ TEST(ClearingRun, AGameThatIgnoredClicksDuringALinkIsWaitedForFromThenOn) {
   EXPECT_LE(pressMs[4], firstGone + kMinGraceMs / 10);
   EXPECT_EQ(d.takenAtMs[1], pressMs[5]);
 
-  // The next deal in the same window: no click ignored.
+  // The next deal in the same window: its run tests the belief once with a pair clicked during
+  // a link, which the game ignores too; every other pair waits for the one before.
   d.PressF4();  // stops the run
   d.os.Window(d.game).picture = BoardPicture(PairRows(1));
   for (const Tile& t : PairRows(1)) d.kinds[CellIndex(t.position)] = t.kind;
   d.PressF4();
   for (int ms = 0; ms < 5000 && (!d.kinds.empty() || d.linking); ++ms) d.clock.AdvanceMs(1);
   EXPECT_TRUE(d.kinds.empty());
-  EXPECT_EQ(d.ignoredClicks, 2);
+  EXPECT_EQ(d.ignoredClicks, 4);
 
   // Another game window (another game, maybe): learnt afresh, at the cost of one pair again.
   d.PressF4();
@@ -1292,7 +1293,30 @@ TEST(ClearingRun, AGameThatIgnoredClicksDuringALinkIsWaitedForFromThenOn) {
   d.PressF4();
   for (int ms = 0; ms < 5000 && !d.kinds.empty(); ++ms) d.clock.AdvanceMs(1);
   EXPECT_TRUE(d.kinds.empty());
-  EXPECT_EQ(d.ignoredClicks, 4);
+  EXPECT_EQ(d.ignoredClicks, 6);
+}
+
+// A game whose links blocked clicks in one deal and that takes clicks while it draws in the
+// next, in the same window (a stall, or its effects switched off): the next run's first test
+// of the belief is taken, the belief is dropped, and the deal goes at the pace of such a game.
+TEST(ClearingRun, ABeliefThatTheGameIgnoresClicksIsDroppedWhenATestIsTaken) {
+  Desk d;
+  AnswerAs(d, Answer::kLinkBlocks);
+  ASSERT_TRUE(RunToTheEnd(d, PairRows(1)));
+  ASSERT_EQ(d.ignoredClicks, 2);
+  AnswerAs(d, Answer::kLinkTakesClicks);
+  d.PressF4();
+  d.os.Window(d.game).picture = BoardPicture(PairRows(1));
+  for (const Tile& t : PairRows(1)) d.kinds[CellIndex(t.position)] = t.kind;
+  d.takenAtMs.clear();
+  d.PressF4();
+  for (int ms = 0; ms < 5000 && (!d.kinds.empty() || d.linking); ++ms) d.clock.AdvanceMs(1);
+  EXPECT_TRUE(d.kinds.empty());
+  EXPECT_EQ(d.ignoredClicks, 2);
+  EXPECT_EQ(d.refusedPairs + d.noTileClicks, 0);
+  // Clicked ahead of the links from the test on: far from a link's 150 ms a pair.
+  ASSERT_EQ(d.takenAtMs.size(), 9u);
+  EXPECT_LT(TakenOverMs(d), 8 * 150 / 2);
 }
 
 // A game that stalls for a while: shorter than the grace, nothing is clicked twice; longer, the
