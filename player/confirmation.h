@@ -5,38 +5,42 @@
 // also gives every time-out. It knows nothing of the window, the clicks or the board's reads:
 // a look at a pair is given to it as a function.
 //
-// A pair moves between its states only by StepPair (the pairs before it unanswered, the look,
-// the time, the game model); the drawn and stale pairs only leave:
+// A pair moves between its states only by StepPair (its state, the look, the time, the game
+// model, its place among the others); drawn and stale pairs only leave. Oldest: no pair before
+// it is unanswered; "ahead": clicked while a pair before was unanswered or drawn.
+// clang-format off
+// | state     | look               | when                                 | next      | learnt    | verdict     |
+// |-----------|--------------------|--------------------------------------|-----------|-----------|-------------|
+// | in flight | blank              |                                      | same      |           | kOutOfView  |
+// | in flight | unreadable         |                                      | (all go)  |           | kUnwatched  |
+// | in flight | taken, empty       |                                      | (leaves)  | taken     | look on     |
+// | in flight | taken, drawn       |                                      | kDrawn    | taken     | look on     |
+// | kClicked  | as it was; ahead,  | kAfterPairBefore past the going of   | kSuspect  | silence   | kHold       |
+// |           | oldest             | the pair before                      |           |           |             |
+// | kClicked  | (the same)         | silence suspected, or a test of a    | (leaves)  | ignores   | kClickAgain |
+// |           |                    | game believed to ignore clicks       |           |           |             |
+// | in flight | as it was; ahead   | nothing drawn, past kInputLag; game  | (leaves)  | ignores   | kClickAgain |
+// |           | of a link, oldest  | not known yet (or under test)        |           |           |             |
+// | in flight | no answer, oldest  | past kAnswer (kLink: clicked during  | same      | outstayed | kHold       |
+// |           |                    | a link on a game not known yet)      |           |           |             |
+// | kDrawn    | empty              |                                      | (leaves)  | gone      |             |
+// | kDrawn    | still shows        | past kLink                           | (leaves)  |           |             |
+// clang-format on
 //
-// | state      | look                     | when                                          | next |
-// learnt        | verdict     |
-// |------------|--------------------------|-----------------------------------------------|------------|---------------|-------------|
-// | in flight  | blank                    |                                               | same |
-// | kOutOfView  | | in flight  | unreadable               | | (all gone) |               |
-// kUnwatched  | | in flight  | taken, empty             | | (leaves)   | taken, gone   | look on |
-// | in flight  | taken, linked/selected   |                                               | kDrawn
-// | taken         | look on     | | kClicked   | as it was, ahead, oldest | kAfterPairBefore past
-// the pair before's going | kSuspect   | silence       | kHold       | | kClicked   | (the same,
-// once more)    | ... or on a game believed to ignore clicks    | (leaves)   | ignores       |
-// kClickAgain | | kClicked   | as it was, ahead of a link, oldest | the link gone, past kInputLag
-// | (leaves)   | ignores       | kClickAgain | | in flight  | no answer, oldest        | past
-// kAnswer (kLink for a pair clicked during a link on a game not known yet) | same | outstayed: the
-// run settles | kHold | | kDrawn     | empty                    | | (leaves)   | gone          | |
-// | kDrawn     | still shows              | past kLink                                    |
-// (leaves)   |               |             |
+// Once the run settles every pair in flight is looked at; when all have outstayed and none is
+// drawn: one that shows one tile selected is completed (kCompleted, verdict kComplete), else
+// each becomes kOutstayed (counted once towards kDeaf) and the board is read again
+// (kReadAgain). After that read the kOutstayed pairs are kStale: the game may still take them
+// (LateGone), for kLink.
 //
-// Once the run settles (phase kSettling) every pair in flight is looked at; when all have
-// outstayed and none is drawn: one that shows one tile selected is completed (kCompleted,
-// kComplete), else each becomes kOutstayed (counted once towards kDeaf) and the board is read
-// again (kReadAgain). After that read the kOutstayed pairs are kStale: the game may still take
-// them (LateGone), for kLink.
-//
-// | phase     | entered                                | left | the run meanwhile            |
-// |-----------|----------------------------------------|------------------------------------------------|------------------------------|
-// | kFlowing  | a run starts; an answer in kCareful     | a pair outstays | clicks ahead where it
-// may    | | kSettling | the oldest pair outstayed its grace    | all taken (kFlowing); a read
-// (kCareful)        | clicks nothing               | | kCareful  | a read that outstayed pairs
-// brought    | a pair is answered                             | one pair unanswered at a time|
+// clang-format off
+// | phase     | entered                             | left                                | the run meanwhile         |
+// |-----------|-------------------------------------|-------------------------------------|---------------------------|
+// | kFlowing  | a run starts; an answer in kCareful | a pair outstays                     | clicks ahead where it may |
+// | kSettling | the oldest pair outstayed           | all taken (kFlowing); a read        | clicks nothing            |
+// |           |                                     | (kCareful)                          |                           |
+// | kCareful  | a read that outstayed pairs brought | a pair is answered                  | one pair at a time        |
+// clang-format on
 #pragma once
 
 #include <cstdint>

@@ -4,17 +4,18 @@
 // The confirmation tells it what it saw; it is the only place that learns, and every time-out
 // of a pair comes from it (Deadline).
 //
-// | belief                | learnt from                                          | tested again /
-// dropped                                 |
-// |-----------------------|------------------------------------------------------|--------------------------------------------------------|
-// | kWithoutLinks         | a first answer that is the empty place               | a later answer
-// that is a link: kUnknown                | | kTakesClicks          | a pair taken while the pair
-// before was still drawn   | a new run: kUnknown                                    | |
-// kIgnoresClicks        | a pair clicked ahead found ignored (twice when quick) | every few pairs
-// one goes ahead (a test); taken: dropped | | proven (click ahead)  | a pair clicked ahead of
-// another's answer was taken   | a new window; learnt to ignore clicks                  | | usual
-// answer          | the slowest of the last kRecentAnswers answers       | follows them: a stall is
-// left behind                   |
+// clang-format off
+// | belief          | learnt from                                   | tested again, dropped                      |
+// |-----------------|-----------------------------------------------|--------------------------------------------|
+// | kWithoutLinks   | a first answer that is the empty place        | an answer that is a link: kUnknown         |
+// | kTakesClicks    | a pair taken while the pair before was drawn  | each run learns again                      |
+// | kIgnoresClicks  | a pair clicked ahead found ignored (after     | a test pair goes ahead at each run's first |
+// |                 | quick pairs, the second; after a slow pair,   | chance and every kPairsBetweenTests pairs: |
+// |                 | the first)                                    | taken, dropped; 8 quick pairs: dropped     |
+// | proven          | a pair clicked ahead of an answer was taken   | a new run; learnt to ignore clicks         |
+// | usual answer    | the slowest of the last kRecentAnswers        | follows them: a stall is left behind       |
+// Everything is learnt afresh for another window.
+// clang-format on
 #pragma once
 
 #include <array>
