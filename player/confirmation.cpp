@@ -22,7 +22,8 @@ bool FinishingWatched(const PairInFlight& p, const GameModel& game, bool drawnBe
 }
 
 // Whether a pair in flight waited longer than it may.
-bool PastGrace(const PairInFlight& p, std::int64_t nowMs, const GameModel& game, bool drawnBefore) {
+bool PastGrace(const PairInFlight& p, std::int64_t nowMs, const GameModel& game, bool drawnBefore,
+               bool signInRun) {
   const std::int64_t waited = nowMs - p.clickedAtMs;
   // Clicked during a link on a game not known yet (or under test): its answer may wait for the
   // link to go, however long the game draws it.
@@ -32,7 +33,7 @@ bool PastGrace(const PairInFlight& p, std::int64_t nowMs, const GameModel& game,
     return waited > game.Deadline(Wait::kLink);
   // Judged by the pair before's going, which comes soon enough.
   if (FinishingWatched(p, game, drawnBefore)) return false;
-  return waited > game.Deadline(Wait::kAnswer);
+  return waited > game.Deadline(signInRun ? Wait::kAnswer : Wait::kFirstSign);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ PairStep StepPair(const PairInFlight& p, const PairLook& look, std::int64_t nowM
       nowMs - p.clickedAtMs >= game.Deadline(Wait::kInputLag) && look.AsAnalysed()) {
     return {std::nullopt, Learnt::kIgnoresClicks, Verdict::kClickAgain};
   }
-  if (!place.settling && PastGrace(p, nowMs, game, place.drawnBefore))
+  if (!place.settling && PastGrace(p, nowMs, game, place.drawnBefore, place.signInRun))
     return {p.state, Learnt::kOutstayed, Verdict::kHold};
   return {p.state, Learnt::kNothing, Verdict::kMayClick};
 }
@@ -267,8 +268,9 @@ Verdict Confirmation::Look(const PairLooker& look, std::int64_t nowMs) {
     return Verdict::kMayClick;
   }
   const bool drawnBefore = AnyDrawn();
-  const PairStep judged = StepPair(pairs_[*oldest], oldestLook, nowMs, game_,
-                                   {true, drawnBefore, phase_ == RunPhase::kSettling});
+  const PairStep judged =
+      StepPair(pairs_[*oldest], oldestLook, nowMs, game_,
+               {true, drawnBefore, phase_ == RunPhase::kSettling, !silentOutstays_});
   if (judged.learnt != Learnt::kNothing) {
     Apply(*oldest, judged, oldestLook, nowMs, drawnBefore);
     return judged.verdict;
@@ -288,7 +290,7 @@ Verdict Confirmation::TestOrHold() {
 Verdict Confirmation::Settle(const PairLooker& look, std::int64_t nowMs) {
   const bool drawn = AnyDrawn();
   for (const PairInFlight& p : pairs_)
-    if (p.InFlight() && !PastGrace(p, nowMs, game_, drawn)) return Verdict::kHold;
+    if (p.InFlight() && !PastGrace(p, nowMs, game_, drawn, !silentOutstays_)) return Verdict::kHold;
   // A link still drawn would be read as tiles.
   if (drawn) return Verdict::kHold;
   // A pair with one tile selected lost its other click (or its first, and the second selected

@@ -137,6 +137,7 @@ struct PairPlace {
   bool oldest = false;       // no pair clicked before it is still unanswered
   bool drawnBefore = false;  // a pair clicked before it still shows drawn
   bool settling = false;     // the run settles: the pair is looked at, not judged
+  bool signInRun = true;     // a pair of this run has shown a sign of the game
 };
 // The transition of one pair in flight (see the table above).
 PairStep StepPair(const PairInFlight& pair, const PairLook& look, std::int64_t nowMs,

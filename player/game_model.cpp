@@ -40,6 +40,8 @@ std::int64_t GameModel::Deadline(Wait wait) const {
       return usual + usual / 2;
     case Wait::kLink:
       return kMaxGraceMs;
+    case Wait::kFirstSign:
+      return std::max(grace, kFirstGraceMs);
   }
   return grace;
 }

@@ -72,6 +72,9 @@ enum class Wait {
   kInputLag,         // before this, a pair clicked during a link cannot be found ignored
   kAfterPairBefore,  // from the pair before's going: a pair clicked ahead of it was ignored
   kLink,             // a link drawn (or a pair clicked during one) longer is no link
+  // The grace of a run that has seen no sign of the game yet: a game busy for a moment (just
+  // dealt, or starved by the machine) is not yet a game that takes no input.
+  kFirstSign,
 };
 
 class GameModel {
