@@ -271,7 +271,18 @@ void ClearingRun::OnBlocked(ClickBlock block) {
   }
   ++state_.game.counts.blockedClicks;
   if (block == ClickBlock::kGameMoved) {
-    // The next tick goes on from the board at the window's new place.
+    // The pairs in flight were clicked at the old place: they are judged where the moved window
+    // shows them now, and the next clicks go to the new place. Only a settled run, or a window
+    // of another size (another display's scaling), reads the board afresh.
+    const ScreenRect before = state_.game.Rect();
+    FollowGameRect();
+    const ScreenRect now = state_.game.Rect();
+    const bool sameSize = now.right - now.left == before.right - before.left &&
+                          now.bottom - now.top == before.bottom - before.top;
+    if (sameSize && !confirmation_.Settled()) {
+      Note(FlightKind::kPause, "moved");
+      return;
+    }
     ReadBoard("moved");
     FollowGameRect();
     return;

@@ -1173,6 +1173,29 @@ TEST(ClearingRun, ALostClickAmongThePairsInFlightCostsOneRefusedPairAndAFreshRea
   }
 }
 
+// The game moves while pairs clicked ahead have not shown their answers yet: they are judged
+// where the moved window shows them, not read as tiles and clicked again, and every click after
+// the move goes to the new place.
+TEST(ClearingRun, PairsInFlightWhenTheGameMovesAreJudgedWhereTheyAreAndNotClickedAgain) {
+  Desk d;
+  d.removalDelayMs = 40;
+  d.AddGame(PairRows(3));
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.SetInstantPace();
+  d.PressF4();
+  while (ButtonPoints(d.os).size() < 2 * 8) d.clock.AdvanceMs(1);
+  const ScreenRect moved{300, 150, 940, 750};
+  d.os.Window(d.game).rect = moved;
+  const std::size_t before = d.os.input.size();
+  for (int ms = 0; ms < 5000 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  EXPECT_TRUE(d.kinds.empty());
+  EXPECT_EQ(ClickedPairs(d).size(), 27u);
+  EXPECT_EQ(d.noTileClicks + d.refusedPairs, 0);
+  for (const ScreenPoint& p : ButtonPoints(d.os, before))
+    EXPECT_TRUE(Inside(p, BoardRectOf(moved)));
+}
+
 // How a game answers a clicked pair.
 enum class Answer { kInstant, kLinkBlocks, kLinkTakesClicks };
 
