@@ -4,9 +4,7 @@
 // those show nothing; otherwise from the screen, the places another window covers left unknown.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "board/cell_reads.h"
