@@ -6,14 +6,11 @@
 #include <string>
 
 #include "autoplay/game_clicks.h"
-#include "board/board_capture.h"
-#include "board/board_grid.h"
+#include "input/board_reader.h"
 #include "input/click_guard.h"
 #include "input/input_primitives.h"
-#include "os/dpi_scope.h"
 #include "player/click_block_captions.h"
 #include "player/pace_controls.h"
-#include "player/run_records.h"
 #include "solver/pair_finder.h"
 
 namespace lanxi {
@@ -21,23 +18,12 @@ namespace lanxi {
 namespace {
 
 // Whether a read of the board as it stands now finds a pair; the cells another window covers
-// count as unknown, as in a run's own read.
+// count as unknown, as in a run's own read. A read that saw nothing of the game proves no board
+// stuck: the run, started on it, waits for the game to show again.
 bool BoardHasPair(Os& os, GameWindowState& game, ReshuffleReads& reads) {
-  Bitmap& picture = reads.picture;
-  BoardGrid& grid = reads.grid;
-  if (game.BackgroundMode() && CapturePrintedBoard(os, game, picture, grid)) {
-    AnalyseBoard(picture, grid);
-  } else {
-    CaptureBoard(os, game, picture, grid);
-    ScreenRect read{0, 0, picture.Width(), picture.Height()};
-    if (game.Window() != 0) {
-      DpiScope scope(os, game.Window());
-      os.GetWindowRect(game.Window(), &read);
-    }
-    AnalyseBoard(picture, grid, CoveredCells(os, game, read));
-  }
-  RecordBoardRead(game.recorder, os.NowMicros(), "reshuffle check", picture, grid, false);
-  return FindFirstPair(grid).pair.has_value();
+  const BoardRead read =
+      reads.reader.Read(os, game, BoardReadFor::kReshuffle, reads.picture, reads.grid);
+  return read.showedNothing || FindFirstPair(reads.grid).pair.has_value();
 }
 
 // What a look showed, in a few bytes: only equality matters, and a look at the whole board is

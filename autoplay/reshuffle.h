@@ -11,6 +11,7 @@
 #include "game/game_window.h"
 #include "game/screen_probes.h"
 #include "image/bitmap.h"
+#include "input/board_reader.h"
 #include "os/os.h"
 #include "player/own_f4.h"
 #include "state/control_model.h"
@@ -45,12 +46,13 @@ enum class ReshuffleEnd {
   kEnding,          // the program is ending
 };
 
-// What a worker's reshuffles read the whole board into, kept for the worker's life: a picture
-// the size of the game window, allocated afresh for each reshuffle, is memory the heap goes on
-// holding beside the clearing run's own.
+// What a worker's reshuffles read the whole board into, and with, kept for the worker's life: a
+// picture the size of the game window, allocated afresh for each reshuffle, is memory the heap
+// goes on holding beside the clearing run's own.
 struct ReshuffleReads {
   Bitmap picture;
   BoardGrid grid;
+  BoardReader reader;
 };
 
 // Runs on the automatic mode's worker. Pauses the clearing run (时钟1) for the whole reshuffle,

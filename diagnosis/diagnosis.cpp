@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "board/board_capture.h"
-#include "game/game_detection.h"
 #include "game/game_profile.h"
-#include "input/click_guard.h"
+#include "input/board_reader.h"
 #include "os/dpi_scope.h"
 #include "solver/pair_finder.h"
 
@@ -34,19 +32,12 @@ GameWindowFacts GameFacts(Os& os) {
   return facts;
 }
 
-// A picture read as an F4 reads one, into copies: the places another window covers are
-// unseen.
-CellMask FreshPicture(Os& os, Bitmap& picture, BoardGrid& grid) {
+// A picture read as an F4 reads one, into copies: the game's window and process are looked up
+// for it alone.
+void ReadFreshPicture(Os& os, bool backgroundMode, Bitmap& picture, BoardGrid& grid) {
   GameWindowState game;
-  CaptureBoard(os, game, picture, grid);
-  DpiScope scope(os, game.Window());
-  ScreenRect read{0, 0, picture.Width(), picture.Height()};
-  if (game.Window() != 0) {
-    os.GetWindowRect(game.Window(), &read);
-  } else {
-    game.SetProcessId(FindProcessIdByName(os, kGameProcessName));
-  }
-  return CoveredCells(os, game, read);
+  game.SetBackgroundMode(backgroundMode);
+  BoardReader().Read(os, game, BoardReadFor::kDiagnosis, picture, grid);
 }
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
@@ -91,20 +82,21 @@ Diagnosis GatherDiagnosis(Os& os, ProgramState& state, std::string_view programV
   f.tally = state.controls.Tally().Figures();
 
   BoardGrid grid = state.grid;  // its empty reference, as the next read would use it
-  CellMask unseen;
   f.freshPicture = state.captureBitmap.Empty();
   if (f.freshPicture) {
-    unseen = FreshPicture(os, d.board, grid);
+    ReadFreshPicture(os, state.game.BackgroundMode(), d.board, grid);
+    f.read = PictureReadOf(d.board, grid);
   } else {
     // The last read: its covered places are still marked in the model, which the run
     // changes only by emptying the places of the pairs it clicks.
     d.board = state.captureBitmap;
+    CellMask unseen;
     for (int index = 1; index <= kCellCount; ++index)
       unseen.set(static_cast<std::size_t>(index - 1), grid.At(index).kind == kCoveredKind);
+    f.read = ReadPicture(d.board, grid, unseen);
   }
   f.pictureWidth = d.board.Width();
   f.pictureHeight = d.board.Height();
-  f.read = ReadPicture(d.board, grid, unseen);
   if (!f.freshPicture) {
     // What the run clicks next comes from the model as it stands, past the pairs it cleared.
     f.read.next = FindFirstPair(state.grid).pair;

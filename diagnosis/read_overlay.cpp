@@ -60,6 +60,10 @@ PixelRect SampleRect(CellPos pos) {
 PictureRead ReadPicture(const Bitmap& picture, BoardGrid grid, const CellMask& unseen) {
   grid.kindCounter = 0;  // as a capture leaves it
   AnalyseBoard(picture, grid, unseen);
+  return PictureReadOf(picture, grid);
+}
+
+PictureRead PictureReadOf(const Bitmap& picture, const BoardGrid& grid) {
   PictureRead read;
   for (int index = 1; index <= kCellCount; ++index) read.kinds[index - 1] = grid.At(index).kind;
   read.next = FindFirstPair(grid).pair;

@@ -34,6 +34,8 @@ struct PictureRead {
 // Reads the picture as an F4 does, from the grid's recognition state (its empty reference):
 // the unseen places are covered; the next pair is the first-pair order's.
 PictureRead ReadPicture(const Bitmap& picture, BoardGrid grid, const CellMask& unseen);
+// The same of a picture already read into the grid.
+PictureRead PictureReadOf(const Bitmap& picture, const BoardGrid& grid);
 
 // Where a place's tile sample lies in a picture of the game window.
 PixelRect SampleRect(CellPos pos);

@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "board/board_capture.h"
 #include "game/game_profile.h"
 #include "input/click_guard.h"
 #include "input/tile_clicks.h"
 #include "os/dpi_scope.h"
-#include "player/run_records.h"
 #include "solver/link_path.h"
-#include "solver/link_tests.h"
 #include "solver/pair_finder.h"
 
 namespace lanxi {
 
 namespace {
-
-// How long the marks wait for the board's plan before they show the first pair instead.
-constexpr std::int64_t kHintPlanWaitMs = 1000;
 
 std::vector<ScreenRect> OnScreen(const std::vector<MarkRect>& marks, const ScreenRect& window) {
   std::vector<ScreenRect> rects;
@@ -39,7 +33,7 @@ bool HasTiles(const BoardGrid& grid) {
 
 HintMode::HintMode(ProgramState& state, Os& os, EventLoop& loop,
                    std::unique_ptr<PlanWorker> planner)
-    : state_(state), os_(os), loop_(loop), planner_(std::move(planner)) {}
+    : state_(state), os_(os), loop_(loop), plans_(PlanSetup{std::move(planner)}) {}
 
 HintMode::~HintMode() { Stop(); }
 
@@ -102,10 +96,6 @@ void HintMode::Tick() {
     return;
   }
   if (planWaiting_) {
-    std::optional<BoardPlan> plan = planner_->Take();
-    if (!plan && NowMs() - planAskedAtMs_ < kHintPlanWaitMs) return;
-    planWaiting_ = false;
-    if (plan) plan_ = std::move(plan->pairs);
     ChooseAndShow();
     return;
   }
@@ -119,42 +109,33 @@ void HintMode::Tick() {
 
 void HintMode::ReadBoard() {
   ++figures_.boardReads;
-  ++state_.game.counts.boardReads;
   GameWindowState& game = state_.game;
-  CaptureBoard(os_, game, state_.captureBitmap, state_.grid);
+  boardReader_.Read(os_, game, BoardReadFor::kHint, state_.captureBitmap, state_.grid);
   if (game.Window() == 0) {
     HideMarks();
     return;
   }
-  AnalyseBoard(state_.captureBitmap, state_.grid, CoveredCells(os_, game, rect_));
-  RecordBoardRead(game.recorder, os_.NowMicros(), "hint", state_.captureBitmap, state_.grid, true);
   watched_.clear();
-  plan_.clear();
-  planNext_ = 0;
   if (state_.planBoards) {
-    if (!planner_) planner_ = NewPlanThread();
-    planner_->Request(state_.grid);
+    plans_.Request(state_.grid, NowMs());
     planWaiting_ = true;
-    planAskedAtMs_ = NowMs();
-    HideMarks();  // the old marks may show a pair the plan does not take
+    HideMarks();
     return;
   }
+  plans_.Drop();
   ChooseAndShow();
 }
 
 void HintMode::ChooseAndShow() {
   const BoardGrid& grid = state_.grid;
-  marked_.reset();
-  if (planNext_ < plan_.size()) {
-    const TilePair next = plan_[planNext_];
-    const std::int32_t kind = grid.At(next.first).kind;
-    if (kind > 0 && grid.At(next.second).kind == kind && TestLink(grid, next.first, next.second)) {
-      marked_ = next;
-    } else {
-      plan_.clear();  // the board is no longer the plan's: the first-pair order goes on
-    }
+  const PlanStep step = plans_.Next(grid, NowMs());
+  planWaiting_ = step.kind == PlanStep::kWait;
+  if (planWaiting_) {
+    HideMarks();  // the old marks may show a pair the plan does not take
+    return;
   }
-  if (!marked_) marked_ = FindFirstPair(grid).pair;
+  markedByPlan_ = step.kind == PlanStep::kPair;
+  marked_ = markedByPlan_ ? step.pair : FindFirstPair(grid).pair;
   const std::optional<LinkPath> path =
       marked_ ? FindLinkPath(grid, marked_->first, marked_->second) : std::nullopt;
   if (!path) {
@@ -220,7 +201,7 @@ void HintMode::LookAtCells() {
       watched_[CellIndex(pair.first)] = {now, first};
       watched_[CellIndex(pair.second)] = {now, second};
       ++figures_.pairsFollowed;
-      if (planNext_ < plan_.size() && plan_[planNext_] == pair) ++planNext_;
+      if (markedByPlan_) plans_.Clicked();
       ChooseAndShow();
       return;
     }

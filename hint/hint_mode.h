@@ -14,9 +14,10 @@
 
 #include "board/cell_reads.h"
 #include "hint/hint_marks.h"
+#include "input/board_reader.h"
 #include "os/event_loop.h"
 #include "os/os.h"
-#include "player/plan_worker.h"
+#include "player/plan_following.h"
 #include "solver/tile_pair.h"
 #include "state/program_state.h"
 
@@ -76,7 +77,8 @@ class HintMode {
   // has the board read again when it comes back.
   bool GameInView();
   void ReadBoard();
-  // Marks the plan's next pair, or the first pair; says when none is left.
+  // Marks the plan's next pair, or the first pair; says when none is left. Marks nothing while
+  // the plan is being made.
   void ChooseAndShow();
   // Whether a window of another program lies over one of the cells' click points.
   bool CoveredAt(const std::vector<CellPos>& cells);
@@ -93,7 +95,7 @@ class HintMode {
   ProgramState& state_;
   Os& os_;
   EventLoop& loop_;
-  std::unique_ptr<PlanWorker> planner_;
+  BoardReader boardReader_;
   std::unique_ptr<AreaReader> reader_;
   std::unique_ptr<MarksOverlay> overlay_;
   bool on_ = false;
@@ -115,10 +117,9 @@ class HintMode {
   };
   std::map<int, Watched> watched_;
   // The plan of the last read, when 整盘规划 is on.
-  bool planWaiting_ = false;
-  std::int64_t planAskedAtMs_ = 0;
-  std::vector<TilePair> plan_;
-  std::size_t planNext_ = 0;
+  PlanFollowing plans_;
+  bool planWaiting_ = false;  // the plan is being made: nothing is marked meanwhile
+  bool markedByPlan_ = false;
   Figures figures_;
 };
 

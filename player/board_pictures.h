@@ -1,15 +1,14 @@
-// Where a clearing run gets its pictures of the game: the whole board at each read, and a
-// pair's two cells between reads. In background mode (taken up at each read) they come from
-// pictures the system prints of the game's window, or from the screen when those show nothing;
-// otherwise from the screen, the places another window covers left unknown.
+// Where a clearing run gets its pictures of the game: the whole board at each read (through the
+// board reader), and a pair's two cells between reads. In background mode (taken up at each
+// read) they come from pictures the system prints of the game's window, or from the screen when
+// those show nothing; otherwise from the screen, the places another window covers left unknown.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "board/cell_reads.h"
+#include "input/board_reader.h"
 #include "input/click_guard.h"
 #include "os/os.h"
 #include "player/confirmation.h"
@@ -24,9 +23,9 @@ class BoardPictures {
  public:
   BoardPictures(ProgramState& state, Os& os) : state_(state), os_(os) {}
 
-  // Takes up background mode's setting, then captures and analyses the board into the grid;
-  // the rectangle is not followed here. True when background mode was newly taken up.
-  bool Read();
+  // Takes up background mode's setting, then reads the board into the grid (`why` names the
+  // read); the rectangle is not followed here. True when background mode was newly taken up.
+  bool Read(const char* why);
   // The look of a pair's two cells, from the same kind of picture as the last read.
   PairLook Look(const TilePair& pair);
   // Whether the last read found no picture of the game: its board one flat colour other than
@@ -46,19 +45,14 @@ class BoardPictures {
   void BackgroundModeSwitchedOn() { screenReadSaid_ = false; }
 
  private:
-  // The read without background mode's print: the places another window covers left unknown.
-  void ReadFromScreen();
-
   ProgramState& state_;
   Os& os_;
+  BoardReader boardReader_;
   std::unique_ptr<AreaReader> reader_;  // made on first use, on the event-loop thread
   bool background_ = false;
   bool readPrinted_ = false;     // the last read came from a printed picture
   bool screenReadSaid_ = false;  // the status bar said that the screen is read instead
   bool readShowedNothing_ = false;
-  // The empty place's colour from the last read that showed the game: one flat board of that
-  // colour is an empty one, not a dark screen.
-  std::optional<std::uint32_t> emptyColour_;
 };
 
 }  // namespace lanxi

@@ -23,12 +23,8 @@ void ClearingRun::Note(FlightKind kind, const char* word, const char* cause) {
 }
 
 void ClearingRun::ReadBoard(const char* why) {
-  ++state_.game.counts.boardReads;
-  if (pictures_.Read()) confirmation_.ForgetPostedAnswers();
+  if (pictures_.Read(why)) confirmation_.ForgetPostedAnswers();
   confirmation_.GameWindow(static_cast<std::uintptr_t>(state_.game.Window()));
-  // Pictures of the game's own window only: a read of the whole screen may show anything.
-  RecordBoardRead(state_.game.recorder, os_.NowMicros(), why, state_.captureBitmap, state_.grid,
-                  state_.game.Window() != 0);
   confirmation_.Forget();  // their cells have new samples now
   halfPair_.reset();
   boardFresh_ = true;

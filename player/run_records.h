@@ -1,11 +1,9 @@
-// What a clearing run writes into the flight recorder besides its clicks: its whole-board reads
-// (with their pictures), the answers its confirmation sees and what it learns of the game.
+// What a clearing run writes into the flight recorder besides its clicks and its whole-board
+// reads (input/board_reader.h): the answers its confirmation sees and what it learns of the game.
 #pragma once
 
 #include <cstdint>
 
-#include "board/board_grid.h"
-#include "image/bitmap.h"
 #include "os/os.h"
 #include "player/confirmation.h"
 #include "record/flight_recorder.h"
@@ -16,11 +14,6 @@ namespace lanxi {
 const char* PairLookName(const PairLook& look);
 // What the run believes of the game, in words.
 const char* GameAnswersName(GameAnswers answers);
-
-// A whole-board read of `picture` into `grid`, and why: its tiles, kinds and fingerprint;
-// `keepPicture`: its board area is kept for the diagnosis (the event loop's reads only).
-void RecordBoardRead(FlightRecorder& recorder, std::int64_t nowUs, const char* why,
-                     const Bitmap& picture, const BoardGrid& grid, bool keepPicture);
 
 // An answer of the game to a clicked pair.
 void RecordPairAnswer(FlightRecorder* recorder, std::int64_t nowMs, const TilePair& pair,

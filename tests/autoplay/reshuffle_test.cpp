@@ -208,17 +208,25 @@ TEST_F(ReshuffleTest, AConfirmationThatNeverComesStopsTheReshuffleAfterASecondCl
   EXPECT_EQ(controls.Tally().Figures().reshuffles, 0);  // asked for, never made
 }
 
-// The ticks said "1" twice, but the board as it stands has a pair: nothing is clicked, and the
-// run reads the board again and goes on.
+// The ticks said "1" twice, but the board as it stands has a pair, or shows nothing of the game
+// (a locked screen come meanwhile), which proves no board stuck: nothing is clicked, and the
+// run reads the board again and goes on (or waits for the game to show).
 TEST_F(ReshuffleTest, ABoardThatHasAPairAfterAllIsNotReshuffled) {
-  fake::PaintPlayingScreen(Screen());
-  PaintReshuffled();  // tiles 11 side by side
-  Play(1000, false);
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "a pair left" : "a board that shows nothing");
+    ReshuffleGame t;
+    fake::PaintPlayingScreen(t.Screen());
+    t.PaintReshuffled();  // tiles 11 side by side
+    if (!shown) {
+      t.Screen().Fill(kBoardRegion.x, kBoardRegion.y, kBoardRegion.width, kBoardRegion.height, 0);
+    }
+    t.Play(1000, false);
 
-  EXPECT_TRUE(Clicks().empty());
-  EXPECT_EQ(game.counts.reshuffles.load(), 0);
-  ASSERT_EQ(runStartsMs.size(), 2u);
-  EXPECT_EQ(CaptionsFrom(100), (std::vector<std::string>{"1", "等待重组", "已经开始自动点击"}));
+    EXPECT_TRUE(t.Clicks().empty());
+    EXPECT_EQ(t.game.counts.reshuffles.load(), 0);
+    ASSERT_EQ(t.runStartsMs.size(), 2u);
+    EXPECT_EQ(t.CaptionsFrom(100), (std::vector<std::string>{"1", "等待重组", "已经开始自动点击"}));
+  }
 }
 
 // No board stands within the wait: with the question gone, the run starts on what the game

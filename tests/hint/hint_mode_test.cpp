@@ -173,6 +173,20 @@ TEST_F(HintModeTest, ShowsThePlansPairsAndPlansAgainWhenThePlayerLeavesIt) {
   ExpectMarked({5, 1}, {7, 1});
 }
 
+// A plan whose next pair the model does not hold is made again for the model, as a run's is;
+// the marks wait for it rather than show a pair the new plan may not take.
+TEST_F(HintModeTest, APlanThatDoesNotFitTheModelIsMadeAgain) {
+  state->planBoards = true;
+  planner->plan.pairs = {{{1, 1}, {5, 1}}};  // A and B: no pair
+  hint.Toggle();
+  clock.AdvanceMs(kHintTickMs);
+  EXPECT_EQ(planRequests, 2);
+  EXPECT_FALSE(os.overlay.shown);
+  planner->plan.pairs = {{{5, 1}, {7, 1}}};
+  clock.AdvanceMs(kHintTickMs);
+  ExpectMarked({5, 1}, {7, 1});
+}
+
 TEST_F(HintModeTest, SaysSoWhenNoPairIsLeftAndGoesWithTheTiles) {
   layout = LayoutOf({"AB.................", "BA................."});
   Draw();
