@@ -18,6 +18,12 @@ namespace lanxi {
 
 namespace {
 
+// Switches the automatic mode on or off, and 按钮4 shows what a click on it then does.
+void ShowAutoMode(ControlModel& controls, RunSignal& run, bool on) {
+  run.SetAutoModeOn(on);
+  controls.SetText(Control::按钮4, on ? "停止" : "开始");
+}
+
 // The pause between two looks at a game in progress.
 constexpr int kWatchPauseMs = 30;
 // Clicks on the ready screen's start point in a row after which a ready screen that stays is a
@@ -173,11 +179,6 @@ class AutoPlayer {
 };
 
 }  // namespace
-
-void ShowAutoMode(ControlModel& controls, RunSignal& run, bool on) {
-  run.SetAutoModeOn(on);
-  controls.SetText(Control::按钮4, std::string(on ? kAutoModeOnLabel : kAutoModeOffLabel));
-}
 
 void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4,
                   const std::function<void()>& stepAside) {

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -15,13 +14,6 @@
 #include "state/control_model.h"
 
 namespace lanxi {
-
-// 按钮4's labels: what a click on it does.
-inline constexpr std::string_view kAutoModeOffLabel = "开始";
-inline constexpr std::string_view kAutoModeOnLabel = "停止";
-
-// Switches the automatic mode on or off (ownF4's RunSignal), and 按钮4 shows it.
-void ShowAutoMode(ControlModel& controls, RunSignal& run, bool on);
 
 // The worker's body: cycles while the mode is on and no shut-down is requested. It reaches
 // the clearing run through ownF4; while the user has taken over it waits and touches nothing.

@@ -41,9 +41,8 @@ void ClearingRun::ReadBoard(const char* why) {
 }
 
 void ClearingRun::LoseSightOfTheGame() {
-  if (!outOfViewSinceMs_) {
+  if (!run_.PausedFor(RunPause::kGameOutOfView)) {
     Note(FlightKind::kPause, "game out of view");
-    outOfViewSinceMs_ = NowMs();
     SetState({RunState::Phase::kPaused, run_.stop, RunPause::kGameOutOfView});
   }
   outOfViewLookMs_ = NowMs();
@@ -60,7 +59,6 @@ void ClearingRun::LookForTheGame() {
   }
   if (pictures_.ShowsNothing()) return;
   Note(FlightKind::kPause, "game shows again");
-  outOfViewSinceMs_.reset();
   SetState({RunState::Phase::kGoing});
   state_.controls.SetStatusCaption(std::string(kCaptionRunStarted));
   if (halfPair_) {
@@ -206,10 +204,9 @@ void ClearingRun::Toggle(bool isHotkey) {
   ++state_.game.counts.f4Reads;
   // No half pair is left behind: the game would pair its selected tile with the next click
   // (but none goes into a picture that is not the game's).
-  if (outOfViewSinceMs_) {
+  if (run_.PausedFor(RunPause::kGameOutOfView)) {
     halfPair_.reset();
-    outOfViewSinceMs_.reset();
-    if (run_.PausedFor(RunPause::kGameOutOfView)) SetState({RunState::Phase::kGoing});
+    SetState({RunState::Phase::kGoing});
   }
   FinishHalfPair(/*forRead=*/true);
   ReadBoard("F4");
@@ -246,43 +243,31 @@ void ClearingRun::Start() {
 
 namespace {
 
-// The flight recorder's cause of a stop; none for the stops it records otherwise.
-const char* StopCause(RunStop why, ClickBlock block) {
-  switch (why) {
-    case RunStop::kF4:
-      return "F4";
-    case RunStop::kClicksBlocked:
-      return ClickBlockName(block);
-    case RunStop::kTakesNoInput:
-      return "takes no input";
-    case RunStop::kPostedIgnored:
-      return "posted ignored";
-    case RunStop::kElevated:
-      return "elevated";
-    default:
-      return nullptr;
-  }
-}
+// What a stop writes: the flight recorder's cause (none where it is recorded otherwise) and
+// the caption (none where the automatic mode writes its own, or for 按钮7).
+struct StopWords {
+  const char* cause = nullptr;
+  std::optional<std::string_view> caption;
+};
 
-// The caption a stop writes; none where the automatic mode writes its own, or for 按钮7.
-std::optional<std::string_view> StopCaption(RunStop why, ClickBlock block) {
+StopWords WordsFor(RunStop why, ClickBlock block) {
   switch (why) {
     case RunStop::kF4:
-      return kCaptionRunStopped;
+      return {"F4", kCaptionRunStopped};
     case RunStop::kUserTookOver:
-      return kCaptionUserTookOver;
+      return {nullptr, kCaptionUserTookOver};
     case RunStop::kClicksBlocked:
-      return ClickBlockCaption(block);
+      return {ClickBlockName(block), ClickBlockCaption(block)};
     case RunStop::kElevated:
-      return kCaptionGameElevated;
+      return {"elevated", kCaptionGameElevated};
     case RunStop::kTakesNoInput:
-      return kCaptionGameTakesNoInput;
+      return {"takes no input", kCaptionGameTakesNoInput};
     case RunStop::kPostedIgnored:
-      return kCaptionPostedIgnored;
+      return {"posted ignored", kCaptionPostedIgnored};
     case RunStop::kBoardCleared:
-      return kCaptionBoardCleared;
+      return {nullptr, kCaptionBoardCleared};
     default:
-      return std::nullopt;
+      return {};
   }
 }
 
@@ -294,23 +279,23 @@ void ClearingRun::SetState(RunState state) {
 }
 
 void ClearingRun::Stop(RunStop why, ClickBlock block) {
-  if (const char* cause = StopCause(why, block)) Note(FlightKind::kRun, "stop", cause);
+  const StopWords words = WordsFor(why, block);
+  if (words.cause) Note(FlightKind::kRun, "stop", words.cause);
   ControlModel& controls = state_.controls;
   controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
   SetPaceControlsEnabled(controls, true);
-  if (const std::optional<std::string_view> caption = StopCaption(why, block))
-    controls.SetStatusCaption(std::string(*caption));
+  if (words.caption) controls.SetStatusCaption(std::string(*words.caption));
   // A half pair's second click would select a tile of whatever the game shows next.
   halfPair_.reset();
   hiddenSinceMs_.reset();
-  outOfViewSinceMs_.reset();
   confirmation_.Forget();
   SetState({RunState::Phase::kStopped, why});
 }
 
 void ClearingRun::NotStarted(RunStop why, ClickBlock block) {
-  state_.controls.SetStatusCaption(std::string(*StopCaption(why, block)));
-  Note(FlightKind::kRun, "not started", StopCause(why, block));
+  const StopWords words = WordsFor(why, block);
+  state_.controls.SetStatusCaption(std::string(*words.caption));
+  Note(FlightKind::kRun, "not started", words.cause);
   SetState({RunState::Phase::kStopped, why});
 }
 
@@ -318,7 +303,6 @@ void ClearingRun::Pause(RunPause why) {
   state_.controls.SetPeriod(Control::时钟1, 0);
   halfPair_.reset();
   hiddenSinceMs_.reset();
-  outOfViewSinceMs_.reset();
   confirmation_.Forget();
   SetState({RunState::Phase::kPaused, run_.stop, why});
 }
@@ -435,11 +419,11 @@ void ClearingRun::Tick() {
   // A tick already due when the run stopped, or its timer, must not clear a pair.
   if (!run_.Ticks() || state_.controls.Period(Control::时钟1) <= 0) return;
   ++lookRounds_;
-  if (outOfViewSinceMs_) {
+  if (run_.PausedFor(RunPause::kGameOutOfView)) {
     LookForTheGame();
     return;
   }
-  if (!MayGoOn() || outOfViewSinceMs_) return;
+  if (!MayGoOn() || !run_.Going()) return;
   const std::optional<HalfPair> half = halfPair_;
   const ClickBlock blocked = ClickNextPair();
   if (blocked != ClickBlock::kNone) {

@@ -185,9 +185,7 @@ class ClearingRun {
   std::optional<HalfPair> halfPair_;
   bool boardFresh_ = false;                    // no pair clicked since the board was last read
   std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
-  // The game's picture is gone since then; the last look for it.
-  std::optional<std::int64_t> outOfViewSinceMs_;
-  std::int64_t outOfViewLookMs_ = 0;
+  std::int64_t outOfViewLookMs_ = 0;           // the last look for the game's picture
   // This round of looks' answer of ShowsNothingThisTick.
   std::uint64_t lookRounds_ = 0;
   std::uint64_t nothingAskedAtRound_ = 0;

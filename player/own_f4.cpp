@@ -4,12 +4,20 @@
 
 namespace lanxi {
 
+namespace {
+
+// How long a request may wait for its answer, in ms: a start steps aside and reads the whole
+// board first.
+constexpr std::int64_t kAnswerWaitMs = 5000;
+
 void AwaitAnswer(Os& os, OwnF4& f4, std::uint64_t ticket) {
-  const std::int64_t until = os.NowMicros() + std::int64_t{kOwnAnswerWaitMs} * 1000;
+  const std::int64_t until = os.NowMicros() + kAnswerWaitMs * 1000;
   os.PumpingWait(0);  // on the event-loop thread the request is served at once
   while (!f4.Run().Answered(ticket) && !os.ShutdownRequested() && os.NowMicros() < until)
     PumpingWait(os, 1);
 }
+
+}  // namespace
 
 void PressOwnF4(Os& os, OwnF4& f4) { AwaitAnswer(os, f4, f4.PostToggle()); }
 

@@ -27,15 +27,8 @@ class OwnF4 {
   virtual RunSignal& Run() = 0;
 };
 
-// How long an own request may wait for its answer, in ms: a start steps aside and reads the
-// whole board first.
-inline constexpr int kOwnAnswerWaitMs = 5000;
-
-// Waits, serving events, until the request is answered (on the event-loop thread it runs
-// inside this wait), kOwnAnswerWaitMs have passed or the program is ending.
-void AwaitAnswer(Os& os, OwnF4& f4, std::uint64_t ticket);
-
-// The toggle, the stop and the pause, each posted and waited for.
+// Each posts its request, then serves events until it is answered (on the event-loop thread it
+// runs inside the wait), a few seconds have passed or the program is ending.
 void PressOwnF4(Os& os, OwnF4& f4);
 void StopRun(Os& os, OwnF4& f4, RunStop why);
 void PauseRun(Os& os, OwnF4& f4, RunPause why);

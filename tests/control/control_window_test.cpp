@@ -1446,7 +1446,7 @@ TEST(ClearingRun, InTheAutomaticModeAStuckBoardKeepsTheRunGoingWhateverStopWhenC
     d.window.OnCreated();
     d.controls.SetChecked(Control::选择框1, true);
     d.controls.SetChecked(Control::选择框2, false);
-    if (automatic) ShowAutoMode(d.controls, d.state->run, true);
+    if (automatic) d.state->run.SetAutoModeOn(true);
     d.PressF4();
     d.clock.AdvanceMs(2500);
     EXPECT_EQ(d.controls.Period(Control::时钟1), automatic ? 1000 : 0);
@@ -1510,7 +1510,7 @@ TEST(ClearingRun, AGameThatLeftPlayMidPairLeavesNoClickForTheNextDeal) {
         newDealMs < 0 && removed >= 5)
       halfPairAtStop = d.selected.has_value();
   });
-  ShowAutoMode(d.controls, d.state->run, true);
+  d.state->run.SetAutoModeOn(true);
   AutoPlayLoop(d.os, d.state->game, d.controls, d.window);
   ASSERT_TRUE(halfPairAtStop) << "the run stopped between a pair's clicks";
   ASSERT_GE(newDealMs, 0);
@@ -1575,7 +1575,7 @@ SilenceRun RunInSilence(Desk& d, Silence silence, bool automatic) {
   d.AddGame(tiles);
   d.window.OnCreated();
   d.controls.SetChecked(Control::选择框2, false);
-  if (automatic) ShowAutoMode(d.controls, d.state->run, true);
+  if (automatic) d.state->run.SetAutoModeOn(true);
   d.window.SetInstantPace();
   d.PressF4();
   SilenceRun run;

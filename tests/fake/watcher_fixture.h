@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/auto_play.h"
 #include "game/game_window.h"
 #include "game/reference_images.h"
 #include "game/screen_probes.h"
@@ -93,11 +92,8 @@ struct FakeOwnF4 : OwnF4 {
   }
   // The automatic mode switched as 按钮4 would.
   void SwitchMode(bool on) {
-    if (controls) {
-      ShowAutoMode(*controls, run, on);
-    } else {
-      run.SetAutoModeOn(on);
-    }
+    run.SetAutoModeOn(on);
+    if (controls) controls->SetText(Control::按钮4, on ? "停止" : "开始");
   }
 
   FakeClock& clock;
