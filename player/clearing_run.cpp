@@ -309,7 +309,7 @@ void ClearingRun::Pause(RunPause why) {
 
 void ClearingRun::ToggleTestTimer() {
   if (run_.Ticks()) return Stop(RunStop::kTestTimer);
-  SetState({RunState::Phase::kGoing});
+  SetState({.phase = RunState::Phase::kGoing, .timerAlone = true});
   state_.controls.SetPeriod(Control::时钟1, 1000);
 }
 
@@ -513,7 +513,8 @@ void ClearingRun::PeriodicRePress() {
 
 void ClearingRun::RandomPaceTick() {
   ControlModel& controls = state_.controls;
-  if (!run_.Going() || run_.noPairLeft || !controls.Checked(Control::选择框3)) return;
+  if (!run_.Going() || run_.noPairLeft || run_.timerAlone || !controls.Checked(Control::选择框3))
+    return;
   controls.SetPeriod(Control::时钟1, 300 + NextRandomValue(randomState_) % 201);
 }
 

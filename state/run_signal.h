@@ -41,6 +41,8 @@ struct RunState {
   RunPause pause = RunPause::kNone;       // while paused
   // A tick found no pair since the run last went on: it ticks on and reports every tick.
   bool noPairLeft = false;
+  // 按钮7's timer alone, without a run's start: no caption says that a run goes.
+  bool timerAlone = false;
 
   // The clearing timer runs: going, or waiting for the game's picture.
   bool Ticks() const {

@@ -1865,6 +1865,11 @@ TEST(ControlWindow, RandomPaceOnlyUnderTheStartedCaptionWithTheBoxChecked) {
   d.clock.AdvanceMs(1200);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  // Nor does 按钮7's timer alone take the random pace.
+  d.window.ToggleTestTimer();
+  d.clock.AdvanceMs(1200);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 1000);
+  d.window.ToggleTestTimer();
 
   // A run whose tick found no pair ("1") goes on without rewrites.
   d.os.Window(d.game).picture = BoardPicture({{{1, 1}, 7}});
