@@ -13,14 +13,17 @@
 #include "input/input_primitives.h"
 #include "player/clearing_run.h"
 #include "player/click_block_captions.h"
-#include "player/pace_controls.h"
 
 namespace lanxi {
 
 namespace {
 
-constexpr const char* kModeOff = "开始";
-constexpr const char* kModeOn = "停止";
+// Switches the automatic mode on or off, and 按钮4 shows what a click on it then does.
+void ShowAutoMode(ControlModel& controls, RunSignal& run, bool on) {
+  run.SetAutoModeOn(on);
+  controls.SetText(Control::按钮4, on ? "停止" : "开始");
+}
+
 // The pause between two looks at a game in progress.
 constexpr int kWatchPauseMs = 30;
 // Clicks on the ready screen's start point in a row after which a ready screen that stays is a
@@ -43,7 +46,7 @@ class AutoPlayer {
     do {
       if (!Cycle()) return;  // the worker ends without the end-of-cycle steps
       if (!Wait(200)) return;
-    } while (controls_.Text(Control::按钮4) == kModeOn);
+    } while (ownF4_.Run().AutoModeOn());
     controls_.SetEnabled(Control::编辑框2, true);
     controls_.SetEnabled(Control::按钮1, true);
   }
@@ -83,11 +86,13 @@ class AutoPlayer {
       controls_.SetStatusCaption(std::string(kCaptionGameOutOfView));
       return true;
     }
+    RunSignal& run = ownF4_.Run();
+    const std::uint64_t stops = run.Stops();
     controls_.SetStatusCaption("游戏未进行");
     Note("not in play");
-    StopClearingRun();
+    StopRun(os_, ownF4_, RunStop::kNotInPlay);
     // A stop by F4 that landed after our own caption: the run was cut off mid-game.
-    if (controls_.StatusCaption() == "已结束当前点击") {
+    if (run.Stops() > stops && run.LastStop() == RunStop::kF4) {
       game_.SetNoPairCount(1);
       controls_.SetStatusCaption("等待重试链接");
       return false;
@@ -101,18 +106,20 @@ class AutoPlayer {
     controls_.Tally().GameStarted(os_.NowMicros() / 1000);
     PressOwnF4(os_, ownF4_);
     if (os_.ShutdownRequested()) return false;
-    if (controls_.StatusCaption() == "已经开始自动点击") game_.SetNoPairCount(0);
+    RunSignal& run = ownF4_.Run();
+    if (const RunState started = run.State(); started.Going() && !started.noPairLeft)
+      game_.SetNoPairCount(0);
     bool handsOff = false;
     do {
       if (ownF4_.UserTookOver()) {
         handsOff = true;
-      } else if (std::exchange(handsOff, false) && controls_.Period(Control::时钟1) == 0) {
+      } else if (std::exchange(handsOff, false) && !run.State().Ticks()) {
         // The mouse is back through the mode switched off and on: the run the user stopped
         // starts again. (After the user's own F4 it goes already.)
         PressOwnF4(os_, ownF4_);
         if (os_.ShutdownRequested()) return false;
       }
-      if (controls_.StatusCaption() == "1" && !ownF4_.UserTookOver()) {
+      if (run.State().noPairLeft && !ownF4_.UserTookOver()) {
         if (game_.NoPairCount() > 1) Note("no pair: reshuffle");
         if (game_.NoPairCount() > 1 && !Reshuffle()) return false;
         game_.RefreshRect(os_);
@@ -122,17 +129,17 @@ class AutoPlayer {
       // of screen within kWatchPauseMs plus one probe.
       if (!Wait(kWatchPauseMs)) return false;
     } while (probes_.InProgressScreen(game_.Window(), game_.BackgroundMode()) ||
-             (controls_.Text(Control::按钮4) == kModeOn && probes_.ShowsNothing(game_.Window())));
+             (run.AutoModeOn() && probes_.ShowsNothing(game_.Window())));
     controls_.Tally().GameLeftPlay(os_.NowMicros() / 1000);
 
     // The game has left play, so its run has nothing left to clear. Left going, it would
     // raise the no-pair counter on the old board, and if the worker next sees the ready screen
     // rather than the won one, the new game's F4 would stop it instead of starting a run.
     Note("left play");
-    StopClearingRun();
+    StopRun(os_, ownF4_, RunStop::kLeftPlay);
     if (controls_.Checked(Control::选择框1)) {
       controls_.SetStatusCaption("");
-      controls_.SetText(Control::按钮4, kModeOff);
+      ShowAutoMode(controls_, run, false);
       return false;
     }
     return true;
@@ -140,9 +147,9 @@ class AutoPlayer {
 
   // The mode switches itself off: the game cannot be played from here. The caption says why.
   bool EndMode(std::string_view caption) {
-    StopClearingRun();
+    StopRun(os_, ownF4_, RunStop::kModeEnded);
     controls_.SetStatusCaption(std::string(caption));
-    controls_.SetText(Control::按钮4, kModeOff);
+    ShowAutoMode(controls_, ownF4_.Run(), false);
     return true;
   }
 
@@ -150,13 +157,6 @@ class AutoPlayer {
   bool Reshuffle() {
     return ReshuffleStuckBoard(os_, game_, controls_, ownF4_, probes_, reshuffleReads_) !=
            ReshuffleEnd::kEnding;
-  }
-
-  // Stops the clearing timer as an F4 stop would leave the controls, so that they are free
-  // again once the mode is switched off.
-  void StopClearingRun() {
-    controls_.SetPeriod(Control::时钟1, 0);
-    SetPaceControlsEnabled(controls_, true);
   }
 
   bool Wait(int ms) {
@@ -190,14 +190,14 @@ AutoPlaySwitch::AutoPlaySwitch(Os& os, GameWindowState& game, ControlModel& cont
 
 AutoPlaySwitch::~AutoPlaySwitch() { StopAndJoin(); }
 
-bool AutoPlaySwitch::ModeOn() const { return controls_.Text(Control::按钮4) == kModeOn; }
+bool AutoPlaySwitch::ModeOn() const { return ownF4_.Run().AutoModeOn(); }
 
 void AutoPlaySwitch::ToggleAutoPlay() {
-  if (controls_.Text(Control::按钮4) == kModeOff) {
+  if (!ModeOn()) {
     std::lock_guard lock(mutex_);
-    controls_.SetText(Control::按钮4, kModeOn);
-    // One worker at most: one still finishing its cycle sees "停止" and goes on; one already
-    // on its way out starts over.
+    ShowAutoMode(controls_, ownF4_.Run(), true);
+    // One worker at most: one still finishing its cycle sees the mode on and goes on; one
+    // already on its way out starts over.
     if (running_.load()) {
       restart_ = true;
     } else {
@@ -205,7 +205,7 @@ void AutoPlaySwitch::ToggleAutoPlay() {
     }
     return;
   }
-  controls_.SetText(Control::按钮4, kModeOff);
+  ShowAutoMode(controls_, ownF4_.Run(), false);
   controls_.SetEnabled(Control::按钮4, true);
   controls_.SetEnabled(Control::按钮3, true);
 }
@@ -218,8 +218,7 @@ void AutoPlaySwitch::StartWorker() {
       for (;;) {
         AutoPlayLoop(os_, game_, controls_, ownF4_, stepAside_);
         std::lock_guard lock(mutex_);
-        const bool again =
-            restart_ && !os_.ShutdownRequested() && controls_.Text(Control::按钮4) == kModeOn;
+        const bool again = restart_ && !os_.ShutdownRequested() && ModeOn();
         restart_ = false;
         if (!again) {
           running_.store(false);
@@ -229,7 +228,7 @@ void AutoPlaySwitch::StartWorker() {
     });
   } catch (const std::system_error&) {
     running_.store(false);
-    controls_.SetText(Control::按钮4, kModeOff);
+    ShowAutoMode(controls_, ownF4_.Run(), false);
   }
 }
 

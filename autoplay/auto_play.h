@@ -15,8 +15,8 @@
 
 namespace lanxi {
 
-// The worker's body: cycles while 按钮4 reads "停止" and no shut-down is requested. Its F4
-// presses go through ownF4; while the user has taken over it waits and touches nothing.
+// The worker's body: cycles while the mode is on and no shut-down is requested. It reaches
+// the clearing run through ownF4; while the user has taken over it waits and touches nothing.
 // stepAside, when given, runs before each click on the ready screen's start point.
 void AutoPlayLoop(Os& os, GameWindowState& game, ControlModel& controls, OwnF4& ownF4,
                   const std::function<void()>& stepAside = nullptr);
@@ -35,7 +35,7 @@ class AutoPlaySwitch {
   void StopAndJoin(const std::function<void()>& serveMessages = nullptr);
 
   bool WorkerRunning() const { return running_.load(); }
-  // Whether 按钮4 reads "停止": the mode is switched on.
+  // Whether the mode is switched on.
   bool ModeOn() const;
 
   // What the worker calls (on its own thread) before it starts a game; set before the first

@@ -10,7 +10,6 @@
 #include "input/click_guard.h"
 #include "input/input_primitives.h"
 #include "player/click_block_captions.h"
-#include "player/pace_controls.h"
 #include "solver/pair_finder.h"
 
 namespace lanxi {
@@ -61,7 +60,7 @@ class Reshuffler {
     game_.SetNoPairCount(0);
     controls_.SetStatusCaption("等待重组");
     // No tick may click or report on a board that is about to change.
-    controls_.SetPeriod(Control::时钟1, 0);
+    PauseRun(os_, ownF4_, RunPause::kReshuffle);
     Note("pause: run stopped for it");
     // Two ticks without a pair can come from a board the game has not caught up with yet: its
     // last pairs still queued, the game won meanwhile. Then there is nothing to reshuffle.
@@ -135,7 +134,7 @@ class Reshuffler {
   // The run stays stopped, its controls free, and the caption says why.
   ReshuffleEnd Stop(std::string_view caption, ReshuffleEnd end) {
     Note(end == ReshuffleEnd::kBlocked ? "click kept" : "stopped: no confirmation");
-    SetPaceControlsEnabled(controls_, true);
+    StopRun(os_, ownF4_, RunStop::kReshuffleFailed);
     controls_.SetStatusCaption(std::string(caption));
     return end;
   }

@@ -55,7 +55,7 @@ struct ReshuffleReads {
   BoardReader reader;
 };
 
-// Runs on the automatic mode's worker. Pauses the clearing run (时钟1) for the whole reshuffle,
+// Runs on the automatic mode's worker. Pauses the clearing run for the whole reshuffle,
 // so that no tick clicks or reports on a board in change, and starts it again through the
 // player's own F4 on the new board. Captions "等待重组", "2" (the board found stuck) and "3"
 // (the confirmation seen), in this order.

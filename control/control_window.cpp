@@ -74,22 +74,41 @@ void ControlWindow::OnUserMouseInput(const HandSeen& seen) {
   if (state_.hintOnly) return;  // nothing is clicked to stop
   if (userTookOver_.load() || os_.NowMicros() < handsOffUntilMicros_) return;
   const ControlModel& controls = state_.controls;
-  const bool running = controls.Period(Control::时钟1) > 0;
+  const bool running = run_.State().Ticks();
   // The mouse is the user's: a run that goes posts its clicks, and so does whatever starts next.
   // (A run that has not yet taken the mode up still moves the pointer.)
   if (InBackgroundMode() && (!running || run_.PostsClicks())) return;
   // 防止断链 would start a stopped run again within its period.
   const bool restarting =
-      controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2);
+      run_.State().StoppedFor(RunStop::kF4) && controls.Checked(Control::选择框2);
   if (!running && !restarting && !autoPlay_.ModeOn()) return;
   userTookOver_.store(true);
   run_.StopForUser(seen);
 }
 
-void ControlWindow::PostToggle() {
+std::uint64_t ControlWindow::PostRequest(std::function<void()> request) {
+  std::lock_guard lock(postMutex_);
+  const std::uint64_t ticket = state_.run.Ask();
+  loop_.Post([this, ticket, request = std::move(request), alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.lock()) return;
+    request();
+    state_.run.Answer(ticket);
+  });
+  return ticket;
+}
+
+std::uint64_t ControlWindow::PostToggle() {
   ownTogglesPosted_.fetch_add(1);
-  loop_.Post([this, alive = std::weak_ptr<int>(alive_)] {
-    if (alive.lock()) OwnToggle();
+  return PostRequest([this] { OwnToggle(); });
+}
+
+std::uint64_t ControlWindow::PostStop(RunStop why) {
+  return PostRequest([this, why] { run_.Stop(why); });
+}
+
+std::uint64_t ControlWindow::PostPause(RunPause why) {
+  return PostRequest([this, why] {
+    if (run_.State().Ticks()) run_.Pause(why);
   });
 }
 
@@ -149,7 +168,7 @@ bool ControlWindow::SwitchHintOnly() {
     return false;
   }
   if (autoPlay_.ModeOn()) autoPlay_.ToggleAutoPlay();
-  if (state_.controls.Period(Control::时钟1) > 0) run_.Toggle(true);  // stops the run
+  if (run_.State().Ticks()) run_.Toggle(true);  // stops the run
   return true;
 }
 
@@ -262,8 +281,7 @@ void ControlWindow::RetryHotkeyRegistration() {
   retryingHotkey_ = false;
   loop_.SetTimer(kHotkeyRetryTimerId, 0, nullptr);
   state_.controls.SetText(Control::状态条1, "");
-  if (state_.controls.StatusCaption() == kCaptionF4Taken)
-    state_.controls.SetStatusCaption(std::string(kCaptionF4Ready));
+  state_.controls.ReplaceStatusCaption(kCaptionF4Taken, std::string(kCaptionF4Ready));
 }
 
 int ControlWindow::ToggleClearingRun(int first, int /*second*/) {
@@ -279,7 +297,7 @@ int ControlWindow::ToggleClearingRun(int first, int /*second*/) {
 }
 
 void ControlWindow::ToggleRun(bool isHotkey) {
-  if (isHotkey && state_.controls.Period(Control::时钟1) == 0) {
+  if (isHotkey && !run_.State().Ticks()) {
     // An F4 that comes while the window steps aside for the last one would start the run
     // that the last one is about to start, and the last one would then stop it.
     if (steppingAside_) return;
@@ -351,10 +369,7 @@ void ControlWindow::OnCheckBoxClicked(Control box) {
   if (box == Control::选择框3) WarnRandomPace();
 }
 
-void ControlWindow::ToggleTestTimer() {
-  ControlModel& controls = state_.controls;
-  controls.SetPeriod(Control::时钟1, controls.Period(Control::时钟1) == 0 ? 1000 : 0);
-}
+void ControlWindow::ToggleTestTimer() { run_.ToggleTestTimer(); }
 
 void ControlWindow::OpenHelpWindow() { services_.OpenHelpWindow(); }
 

@@ -186,9 +186,12 @@ class ControlWindow final : public OwnF4 {
   bool ForwardsHotkey(std::uintptr_t id) const { return IsForwardedHotkey(hotkeys_, id); }
   const HotkeyForwarding& hotkeyForwarding() const { return hotkeys_; }
 
-  // --- OwnF4: the re-press, the automatic mode and the reshuffle toggle the run through here ---
-  void PostToggle() override;
+  // --- OwnF4: the re-press, the automatic mode and the reshuffle reach the run through here ---
+  std::uint64_t PostToggle() override;
+  std::uint64_t PostStop(RunStop why) override;
+  std::uint64_t PostPause(RunPause why) override;
   bool UserTookOver() const override { return userTookOver_.load(); }
+  RunSignal& Run() override { return state_.run; }
   // How many own toggles were posted so far (the figures of a run).
   int OwnTogglesPosted() const { return ownTogglesPosted_.load(); }
 
@@ -212,6 +215,8 @@ class ControlWindow final : public OwnF4 {
   // The player's own F4, on the event-loop thread: the hotkey's toggle unless the user has
   // taken over.
   void OwnToggle();
+  // Posts a request to the run; its ticket is answered once it has run.
+  std::uint64_t PostRequest(std::function<void()> request);
   void RetryHotkeyRegistration();
   // F4 in hint mode: showing the hint first steps aside, as a run's start does.
   void ToggleHint();
@@ -228,6 +233,7 @@ class ControlWindow final : public OwnF4 {
   WindowHandle receiver_ = 0;
   std::atomic<bool> userTookOver_{false};
   std::atomic<int> ownTogglesPosted_{0};
+  std::mutex postMutex_;                  // tickets are answered in the order of their posts
   std::int64_t handsOffUntilMicros_ = 0;  // the grace after the automatic mode is switched on
   ClearingRun run_;
   HintMode hint_;

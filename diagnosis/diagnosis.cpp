@@ -53,9 +53,10 @@ std::vector<std::pair<std::string, std::string>> Options(const ProgramState& sta
       {"只提示（不点击）", OnOff(state.hintOnly)},
       {"消完后自动停止", OnOff(c.Checked(Control::选择框1))},
       {"Pace typed (毫秒消一对)", c.Text(Control::编辑框2)},
-      {"Clearing run",
-       period > 0 ? "going, a pair every " + std::to_string(period) + " ms" : "stopped"},
-      {"Automatic mode", c.Text(Control::按钮4) == "停止" ? "on" : "off"},
+      {"Clearing run", state.run.State().Ticks()
+                           ? "going, a pair every " + std::to_string(period) + " ms"
+                           : "stopped"},
+      {"Automatic mode", OnOff(state.run.AutoModeOn())},
   };
 }
 

@@ -33,15 +33,13 @@ void ClearingRun::ReadBoard(const char* why) {
   } else {
     plans_.Drop();
   }
-  if (pictures_.ReadShowedNothing() && state_.controls.Period(Control::时钟1) > 0) {
-    LoseSightOfTheGame();
-  }
+  if (pictures_.ReadShowedNothing() && run_.Ticks()) LoseSightOfTheGame();
 }
 
 void ClearingRun::LoseSightOfTheGame() {
-  if (!outOfViewSinceMs_) {
+  if (!run_.PausedFor(RunPause::kGameOutOfView)) {
     Note(FlightKind::kPause, "game out of view");
-    outOfViewSinceMs_ = NowMs();
+    SetState({RunState::Phase::kPaused, run_.stop, RunPause::kGameOutOfView});
   }
   outOfViewLookMs_ = NowMs();
   state_.controls.SetStatusCaption(std::string(kCaptionGameOutOfView));
@@ -57,7 +55,7 @@ void ClearingRun::LookForTheGame() {
   }
   if (pictures_.ShowsNothing()) return;
   Note(FlightKind::kPause, "game shows again");
-  outOfViewSinceMs_.reset();
+  SetState({RunState::Phase::kGoing});
   state_.controls.SetStatusCaption(std::string(kCaptionRunStarted));
   if (halfPair_) {
     // Its first click went just before the picture did: where it shows selected, the second
@@ -202,13 +200,15 @@ void ClearingRun::Toggle(bool isHotkey) {
   ++state_.game.counts.f4Reads;
   // No half pair is left behind: the game would pair its selected tile with the next click
   // (but none goes into a picture that is not the game's).
-  if (outOfViewSinceMs_) halfPair_.reset();
-  outOfViewSinceMs_.reset();
+  if (run_.PausedFor(RunPause::kGameOutOfView)) {
+    halfPair_.reset();
+    SetState({RunState::Phase::kGoing});
+  }
   FinishHalfPair(/*forRead=*/true);
   ReadBoard("F4");
   if (!isHotkey) return;
-  if (state_.controls.Period(Control::时钟1) != 0) {
-    Stop();
+  if (run_.Ticks()) {
+    Stop(RunStop::kF4);
   } else {
     Start();
   }
@@ -219,18 +219,15 @@ void ClearingRun::Start() {
   FollowGameRect();
   ControlModel& controls = state_.controls;
   if (const ClickBlock block = CheckGameForClicks(os_, state_.game); block != ClickBlock::kNone) {
-    controls.SetStatusCaption(std::string(ClickBlockCaption(block)));
-    Note(FlightKind::kRun, "not started", ClickBlockName(block));
-    return;
+    return NotStarted(RunStop::kClicksBlocked, block);
   }
   // Windows would drop every click without a word.
   if (state_.game.Window() != 0 &&
       os_.WindowIntegrity(state_.game.Window()) == PeerIntegrity::kHigher) {
-    controls.SetStatusCaption(std::string(kCaptionGameElevated));
-    Note(FlightKind::kRun, "not started", "elevated");
-    return;
+    return NotStarted(RunStop::kElevated);
   }
   Note(FlightKind::kRun, "start", "F4");
+  SetState({RunState::Phase::kGoing});
   controls.SetPeriod(Control::时钟1, RunPace(controls));
   SetPaceControlsEnabled(controls, false);
   controls.SetStatusCaption(std::string(kCaptionRunStarted));
@@ -240,13 +237,76 @@ void ClearingRun::Start() {
   if (pictures_.ReadShowedNothing()) LoseSightOfTheGame();
 }
 
-void ClearingRun::Stop() {
-  outOfViewSinceMs_.reset();
-  Note(FlightKind::kRun, "stop", "F4");
+namespace {
+
+// What a stop writes: the flight recorder's cause (none where it is recorded otherwise) and
+// the caption (none where the automatic mode writes its own, or for 按钮7).
+struct StopWords {
+  const char* cause = nullptr;
+  std::optional<std::string_view> caption;
+};
+
+StopWords WordsFor(RunStop why, ClickBlock block) {
+  switch (why) {
+    case RunStop::kF4:
+      return {"F4", kCaptionRunStopped};
+    case RunStop::kUserTookOver:
+      return {nullptr, kCaptionUserTookOver};
+    case RunStop::kClicksBlocked:
+      return {ClickBlockName(block), ClickBlockCaption(block)};
+    case RunStop::kElevated:
+      return {"elevated", kCaptionGameElevated};
+    case RunStop::kTakesNoInput:
+      return {"takes no input", kCaptionGameTakesNoInput};
+    case RunStop::kPostedIgnored:
+      return {"posted ignored", kCaptionPostedIgnored};
+    case RunStop::kBoardCleared:
+      return {nullptr, kCaptionBoardCleared};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+void ClearingRun::SetState(RunState state) {
+  run_ = state;
+  state_.run.Publish(run_);
+}
+
+void ClearingRun::Stop(RunStop why, ClickBlock block) {
+  const StopWords words = WordsFor(why, block);
+  if (words.cause) Note(FlightKind::kRun, "stop", words.cause);
   ControlModel& controls = state_.controls;
+  controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
   SetPaceControlsEnabled(controls, true);
-  controls.SetStatusCaption(std::string(kCaptionRunStopped));
-  controls.SetPeriod(Control::时钟1, 0);
+  if (words.caption) controls.SetStatusCaption(std::string(*words.caption));
+  // A half pair's second click would select a tile of whatever the game shows next.
+  halfPair_.reset();
+  hiddenSinceMs_.reset();
+  confirmation_.Forget();
+  SetState({RunState::Phase::kStopped, why});
+}
+
+void ClearingRun::NotStarted(RunStop why, ClickBlock block) {
+  const StopWords words = WordsFor(why, block);
+  state_.controls.SetStatusCaption(std::string(*words.caption));
+  Note(FlightKind::kRun, "not started", words.cause);
+  SetState({RunState::Phase::kStopped, why});
+}
+
+void ClearingRun::Pause(RunPause why) {
+  state_.controls.SetPeriod(Control::时钟1, 0);
+  halfPair_.reset();
+  hiddenSinceMs_.reset();
+  confirmation_.Forget();
+  SetState({RunState::Phase::kPaused, run_.stop, why});
+}
+
+void ClearingRun::ToggleTestTimer() {
+  if (run_.Ticks()) return Stop(RunStop::kTestTimer);
+  SetState({.phase = RunState::Phase::kGoing, .timerAlone = true});
+  state_.controls.SetPeriod(Control::时钟1, 1000);
 }
 
 void ClearingRun::OnBlocked(ClickBlock block) {
@@ -283,20 +343,7 @@ void ClearingRun::OnBlocked(ClickBlock block) {
     FollowGameRect();
     return;
   }
-  StopFor(block);
-}
-
-void ClearingRun::StopFor(ClickBlock block) {
-  Note(FlightKind::kRun, "stop", ClickBlockName(block));
-  StopWithCaption(ClickBlockCaption(block));
-}
-
-void ClearingRun::StopWithCaption(std::string_view caption) {
-  outOfViewSinceMs_.reset();
-  ControlModel& controls = state_.controls;
-  SetPaceControlsEnabled(controls, true);
-  controls.SetStatusCaption(std::string(caption));
-  controls.SetPeriod(Control::时钟1, 0);
+  Stop(RunStop::kClicksBlocked, block);
 }
 
 void ClearingRun::StopForUser(const HandSeen& seen) {
@@ -305,14 +352,7 @@ void ClearingRun::StopForUser(const HandSeen& seen) {
                             {"took the mouse", seen.pressed ? "pressed" : "moved"},
                             {seen.point.x, seen.point.y, seen.before.x, seen.before.y,
                              seen.nearestOwn.distancePx, seen.nearestOwn.agoMs}});
-  ControlModel& controls = state_.controls;
-  controls.SetPeriod(Control::时钟1, 0);  // first: no further tick may click
-  SetPaceControlsEnabled(controls, true);
-  controls.SetStatusCaption(std::string(kCaptionUserTookOver));
-  // The user's hand has the mouse: a half pair's second click is not made.
-  halfPair_.reset();
-  outOfViewSinceMs_.reset();
-  confirmation_.Forget();
+  Stop(RunStop::kUserTookOver);
 }
 
 bool ClearingRun::MayGoOn() {
@@ -326,9 +366,7 @@ bool ClearingRun::MayGoOn() {
     return false;
   }
   if (verdict == Verdict::kDeaf) {
-    halfPair_.reset();
-    Note(FlightKind::kRun, "stop", "takes no input");
-    StopWithCaption(kCaptionGameTakesNoInput);
+    Stop(RunStop::kTakesNoInput);
     return false;
   }
   if (verdict == Verdict::kUnwatched && state_.game.Window() != 0 &&
@@ -385,14 +423,14 @@ bool ClearingRun::MayGoOn() {
 }
 
 void ClearingRun::Tick() {
-  // A tick already due when another thread stopped the timer must not clear a pair.
-  if (state_.controls.Period(Control::时钟1) <= 0) return;
+  // A tick already due when the run stopped, or its timer, must not clear a pair.
+  if (!run_.Ticks() || state_.controls.Period(Control::时钟1) <= 0) return;
   ++lookRounds_;
-  if (outOfViewSinceMs_) {
+  if (run_.PausedFor(RunPause::kGameOutOfView)) {
     LookForTheGame();
     return;
   }
-  if (!MayGoOn() || outOfViewSinceMs_) return;
+  if (!MayGoOn() || !run_.Going()) return;
   const std::optional<HalfPair> half = halfPair_;
   const ClickBlock blocked = ClickNextPair();
   if (blocked != ClickBlock::kNone) {
@@ -401,8 +439,7 @@ void ClearingRun::Tick() {
   }
   // Whatever kept the next pair back, the half pair's second click goes in this tick (unless
   // the run stopped meanwhile, for a block its second click met, or lost sight of the game).
-  if (half && halfPair_ && halfPair_->firstAtUs == half->firstAtUs &&
-      state_.controls.Period(Control::时钟1) > 0 && !outOfViewSinceMs_) {
+  if (half && halfPair_ && halfPair_->firstAtUs == half->firstAtUs && run_.Going()) {
     FinishHalfPair();
   }
 }
@@ -434,13 +471,22 @@ ClickBlock ClearingRun::ClickNextPair() {
     return true;
   };
   // A read that found no picture of the game says nothing of its pairs.
-  const auto runGoesOn = [this] {
-    return state_.controls.Period(Control::时钟1) > 0 && !outOfViewSinceMs_;
-  };
+  const auto runGoesOn = [this] { return run_.Going(); };
   const PairClicker clicker = [this](const TilePair& pair) { return ClickPair(pair); };
-  return EliminationTick(state_.grid, state_.game, state_.controls, os_, refresh, runGoesOn,
-                         pictures_.Route(), clicker)
-      .blocked;
+  const TickOutcome outcome = EliminationTick(state_.grid, state_.game, state_.controls, os_,
+                                              refresh, runGoesOn, pictures_.Route(), clicker);
+  if (outcome.noPairReported) NoPairLeft();
+  return outcome.blocked;
+}
+
+void ClearingRun::NoPairLeft() {
+  RunState state = run_;
+  state.noPairLeft = true;
+  SetState(state);
+  // In the automatic mode a stuck board is the worker's to reshuffle: stopping here would
+  // leave the counter at 1 and the game stalled.
+  if (state_.controls.Checked(Control::选择框1) && !state_.run.AutoModeOn())
+    Stop(RunStop::kBoardCleared);
 }
 
 bool ClearingRun::ModelEmpty() const {
@@ -458,18 +504,14 @@ bool ClearingRun::ReadAgainUnlessPostsIgnored() {
   for (std::size_t i = 0; i < before.size(); ++i)
     if (before[i] != state_.grid.cells[i].sample) return true;
   // Nothing the game showed moved: it takes no posted clicks, and no other kind may be made.
-  Note(FlightKind::kRun, "stop", "posted ignored");
-  ControlModel& controls = state_.controls;
-  controls.SetPeriod(Control::时钟1, 0);
-  SetPaceControlsEnabled(controls, true);
-  controls.SetStatusCaption(std::string(kCaptionPostedIgnored));
+  Stop(RunStop::kPostedIgnored);
   return false;
 }
 
 void ClearingRun::PeriodicRePress() {
   ControlModel& controls = state_.controls;
   controls.SetText(Control::透明标签2, IntegerText(controls.Period(Control::时钟1)));
-  if (controls.StatusCaption() == kCaptionRunStopped && controls.Checked(Control::选择框2) &&
+  if (run_.StoppedFor(RunStop::kF4) && controls.Checked(Control::选择框2) &&
       !ownF4_.UserTookOver()) {
     // Serves events while it waits, so the toggle runs inside this tick.
     PressOwnF4(os_, ownF4_);
@@ -478,9 +520,8 @@ void ClearingRun::PeriodicRePress() {
 
 void ClearingRun::RandomPaceTick() {
   ControlModel& controls = state_.controls;
-  if (controls.StatusCaption() != kCaptionRunStarted || !controls.Checked(Control::选择框3)) return;
-  // The caption can outlive the run: the automatic mode stops the timer without writing it.
-  if (controls.Period(Control::时钟1) == 0) return;
+  if (!run_.Going() || run_.noPairLeft || run_.timerAlone || !controls.Checked(Control::选择框3))
+    return;
   controls.SetPeriod(Control::时钟1, 300 + NextRandomValue(randomState_) % 201);
 }
 

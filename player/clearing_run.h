@@ -23,9 +23,11 @@
 
 namespace lanxi {
 
-// Status captions that the hotkey handler writes and others compare with.
+// Status captions that the run writes from its state.
 inline constexpr std::string_view kCaptionRunStarted = "已经开始自动点击";
 inline constexpr std::string_view kCaptionRunStopped = "已结束当前点击";
+// No pair left, and 选择框1 stops the run there (outside the automatic mode).
+inline constexpr std::string_view kCaptionBoardCleared = "已经停止自动点击";
 // The user moved the mouse or pressed a button during a run: it stays stopped until their F4.
 inline constexpr std::string_view kCaptionUserTookOver = "你动了鼠标，已停止，按F4继续";
 // Background mode: the game showed no answer to the first posted pair, and a fresh read found
@@ -83,11 +85,21 @@ class ClearingRun {
   // F4 (标签1's notification): every notification re-reads the board, a stop as well as a
   // start; only the hotkey's own id then toggles the run.
   void Toggle(bool isHotkey);
+  // The one way a run stops, whoever asks: the timer, the pace controls, the half pair, the
+  // wait for the game's picture and the pairs in flight are reset, and the caption says why
+  // (the automatic mode writes its own). `block` names a kept click (kClicksBlocked).
+  void Stop(RunStop why, ClickBlock block = ClickBlock::kNone);
+  // The reshuffle: no tick until the next F4, which starts on the new board; the pace controls
+  // stay locked and the caption stays.
+  void Pause(RunPause why);
+  // 按钮7: the timer alone, without a caption or the pace controls.
+  void ToggleTestTimer();
+  RunState State() const { return run_; }
   void Tick();             // 时钟1
   void PeriodicRePress();  // 时钟2
   void RandomPaceTick();   // 时钟3
-  // The user's hand on the mouse: the run stops as an F4 stop leaves it, with its own caption;
-  // what the watch saw goes into the timeline.
+  // The user's hand on the mouse: the run stops with its own caption; what the watch saw goes
+  // into the timeline.
   void StopForUser(const HandSeen& seen);
 
   // The grace in force, in ms.
@@ -105,10 +117,11 @@ class ClearingRun {
 
  private:
   void Start();
-  void Stop();
-  // Stops the run because its clicks would not reach the game; the caption says why.
-  void StopFor(ClickBlock block);
-  void StopWithCaption(std::string_view caption);
+  // The run did not start: it stays stopped for that reason, and the caption says why.
+  void NotStarted(RunStop why, ClickBlock block = ClickBlock::kNone);
+  void SetState(RunState state);
+  // The model had no pair left on a board read afresh.
+  void NoPairLeft();
   // The game's picture is gone: nothing is clicked, the half pair's second click waits, and
   // the run looks every kOutOfViewLookMs whether the game shows again (LookForTheGame).
   void LoseSightOfTheGame();
@@ -156,6 +169,7 @@ class ClearingRun {
   BoardPictures pictures_;
   Confirmation confirmation_;
   PlanFollowing plans_;
+  RunState run_;  // published to state_.run at each change
   // The pseudo-random sequence of the random pace; every program run starts it at 1.
   std::uint32_t randomState_ = 1;
   // A pair whose first click was made and whose second goes on a later tick.
@@ -166,9 +180,7 @@ class ClearingRun {
   std::optional<HalfPair> halfPair_;
   bool boardFresh_ = false;                    // no pair clicked since the board was last read
   std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
-  // The game's picture is gone since then; the last look for it.
-  std::optional<std::int64_t> outOfViewSinceMs_;
-  std::int64_t outOfViewLookMs_ = 0;
+  std::int64_t outOfViewLookMs_ = 0;           // the last look for the game's picture
   // This round of looks' answer of ShowsNothingThisTick.
   std::uint64_t lookRounds_ = 0;
   std::uint64_t nothingAskedAtRound_ = 0;

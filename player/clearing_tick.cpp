@@ -1,26 +1,8 @@
 #include "player/clearing_tick.h"
 
 #include "input/tile_clicks.h"
-#include "player/pace_controls.h"
 
 namespace lanxi {
-
-namespace {
-
-constexpr const char* kAutoPlayOn = "停止";
-
-void ReportNoPair(GameWindowState& game, ControlModel& controls) {
-  controls.SetStatusCaption("1");
-  game.AddNoPair();
-  // In the automatic mode a stuck board is the worker's to reshuffle: stopping here would
-  // leave the counter at 1 and the game stalled.
-  if (!controls.Checked(Control::选择框1) || controls.Text(Control::按钮4) == kAutoPlayOn) return;
-  controls.SetPeriod(Control::时钟1, 0);
-  SetPaceControlsEnabled(controls, true);
-  controls.SetStatusCaption("已经停止自动点击");
-}
-
-}  // namespace
 
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,
                             const BoardRefresh& refresh, const RunGoesOn& runGoesOn,
@@ -38,8 +20,12 @@ TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel
   if (blockedWalks > 0 || !search.pair) os.TrimWorkingSet();
   if (!search.pair) {
     // The search and the fresh read take a while: a stop in the meantime has the last word.
-    if (!runGoesOn || runGoesOn()) ReportNoPair(game, controls);
-    return {};
+    if (runGoesOn && !runGoesOn()) return {};
+    controls.SetStatusCaption("1");
+    game.AddNoPair();
+    TickOutcome none;
+    none.noPairReported = true;
+    return none;
   }
   const std::optional<ClickBlock> blocked =
       clicker ? clicker(*search.pair)

@@ -17,8 +17,8 @@ namespace lanxi {
 // Called before a no-pair report: reads the board afresh and gives true, or gives false when
 // the board model is fresh already (then its answer stands).
 using BoardRefresh = std::function<bool()>;
-// Asked right before a no-pair report: false when the run was stopped meanwhile by another
-// thread (the automatic mode at the end of a game), whose captions then stand.
+// Asked right before a no-pair report: false when the run stopped or lost sight of the game
+// meanwhile, whose captions then stand.
 using RunGoesOn = std::function<bool()>;
 
 // Clicks the pair the tick found: the reason when its clicks would not reach the game, or none
@@ -29,9 +29,11 @@ struct TickOutcome {
   std::optional<TilePair> clicked;         // none: no pair, or its clicks were not made
   ClickBlock blocked = ClickBlock::kNone;  // why the pair found was not clicked
   bool held = false;                       // the clicker held the pair back
+  bool noPairReported = false;             // "1" written and the counter raised
 };
 
-// The pair it clicked (by the route given); none after a no-pair report, or with the reason
+// The pair it clicked (by the route given); none after a no-pair report (the caller stops the
+// run where it should), or with the reason
 // when the pair's clicks would not have reached the game (the board model is left as it was).
 // Without a clicker both clicks are made by ClickTilePair.
 TickOutcome EliminationTick(BoardGrid& grid, GameWindowState& game, ControlModel& controls, Os& os,

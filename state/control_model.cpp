@@ -52,6 +52,17 @@ void ControlModel::SetText(Control c, std::string text) {
   Notify(c, Change::kText);
 }
 
+void ControlModel::ReplaceStatusCaption(std::string_view shown, std::string caption) {
+  {
+    std::lock_guard lock(mutex_);
+    Item& window = items_[Slot(Control::窗口)];
+    if (window.text != shown) return;
+    RecordCaption(caption);
+    window.text = std::move(caption);
+  }
+  Notify(Control::窗口, Change::kText);
+}
+
 bool ControlModel::Checked(Control c) const {
   std::lock_guard lock(mutex_);
   return items_[Slot(c)].checked;

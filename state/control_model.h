@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/session_tally.h"
@@ -76,6 +77,9 @@ class ControlModel {
   // The window's title, used as status text.
   std::string StatusCaption() const { return Text(Control::窗口); }
   void SetStatusCaption(std::string caption) { SetText(Control::窗口, std::move(caption)); }
+  // Writes the caption only where the player still sees `shown` (a message of the window's
+  // own that no later caption has replaced).
+  void ReplaceStatusCaption(std::string_view shown, std::string caption);
 
   std::string Text(Control c) const;
   void SetText(Control c, std::string text);  // UTF-8

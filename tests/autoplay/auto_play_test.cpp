@@ -21,20 +21,14 @@ constexpr std::int64_t kMs = 10000;  // one millisecond in the waits' 100-ns ste
 class AutoPlayTest : public ::testing::Test, protected WatcherFixture {
  protected:
   AutoPlayTest() {
-    controls.SetText(Control::按钮4, "停止");
+    ownF4.SwitchMode(true);
     ownF4.onToggle = [this] {
       ++f4Handled;
-      if (controls.Period(Control::时钟1) == 0) {
-        controls.SetPeriod(Control::时钟1, 1);
-        controls.SetStatusCaption("已经开始自动点击");
-      } else {
-        controls.SetPeriod(Control::时钟1, 0);
-        controls.SetStatusCaption("已结束当前点击");
-      }
+      ownF4.Toggle();
     };
   }
   void SwitchOffAtMs(std::int64_t ms) {
-    clock.ScheduleAt(ms * 1000, [this] { controls.SetText(Control::按钮4, "开始"); });
+    clock.ScheduleAt(ms * 1000, [this] { ownF4.SwitchMode(false); });
   }
   void At(std::int64_t ms, std::function<void()> what) { clock.ScheduleAt(ms * 1000, what); }
   void Run() { AutoPlayLoop(os, game, controls, ownF4); }
@@ -131,7 +125,7 @@ TEST_F(AutoPlayTest, AGameInProgressStartsARunAndClearsTheCounterWhenTheRunHasSt
 TEST_F(AutoPlayTest, ACounterOfOneIsLeftAloneAndTheRectangleIsRefreshed) {
   fake::PaintPlayingScreen(Screen());
   At(100, [this] {
-    controls.SetStatusCaption("1");
+    ownF4.ReportNoPair();
     game.AddNoPair();
   });
   At(150, [this] { os.Window(gameWindow).rect = {10, 20, 810, 620}; });
@@ -149,7 +143,7 @@ TEST_F(AutoPlayTest, ACounterOfOneIsLeftAloneAndTheRectangleIsRefreshed) {
 TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleAtOnce) {
   fake::PaintPlayingScreen(Screen());  // no tile on the board: stuck
   At(1000, [this] {
-    controls.SetStatusCaption("1");
+    ownF4.ReportNoPair();
     game.AddNoPair();
     game.AddNoPair();
   });
@@ -178,7 +172,7 @@ TEST_F(AutoPlayTest, TwoTicksWithoutAPairBringTheReshuffleAtOnce) {
 TEST_F(AutoPlayTest, AReshuffleIsNotAskedForOnceTheGameHasLeftPlay) {
   fake::PaintPlayingScreen(Screen());
   At(100, [this] {
-    controls.SetStatusCaption("1");
+    ownF4.ReportNoPair();
     game.SetNoPairCount(2);
   });
   controls.SetObserver([this](Control c, Change) {
@@ -262,7 +256,7 @@ TEST_F(AutoPlayTest, TheEndOfAGameWithStopWhenClearedEndsTheMode) {
 }
 
 TEST_F(AutoPlayTest, NeitherScreenStopsTheClearingTimerEveryCycle) {
-  controls.SetPeriod(Control::时钟1, 1000);
+  ownF4.SetGoing(1000);
   SwitchOffAtMs(300);
 
   Run();
@@ -276,7 +270,7 @@ TEST_F(AutoPlayTest, NeitherScreenStopsTheClearingTimerEveryCycle) {
 // by itself, and the caption says why nothing happens; once the game shows again it is played.
 TEST_F(AutoPlayTest, AGameThatShowsNothingIsWaitedForWithTheRunLeftGoing) {
   Screen().Fill(0, 0, Screen().width, Screen().height, 0);
-  controls.SetPeriod(Control::时钟1, 1000);
+  ownF4.SetGoing(1000);
   At(450, [this] { fake::PaintPlayingScreen(Screen()); });
   At(900, [this] { Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour); });  // won
   SwitchOffAtMs(1000);
@@ -318,10 +312,10 @@ TEST_F(AutoPlayTest, AGameRunAsAdministratorIsNeverClicked) {
 }
 
 TEST_F(AutoPlayTest, ARunStoppedByF4JustAfterNotInProgressEndsTheWorker) {
-  // The F4 handler writes its caption on the event-loop thread right after the worker's own.
+  // The F4 handler stops the run on the event-loop thread right after the worker's caption.
+  ownF4.SetGoing(1);
   controls.SetObserver([this](Control c, Change) {
-    if (c == Control::窗口 && controls.StatusCaption() == "游戏未进行")
-      controls.SetStatusCaption("已结束当前点击");
+    if (c == Control::窗口 && controls.StatusCaption() == "游戏未进行") ownF4.Stop(RunStop::kF4);
   });
   controls.SetEnabled(Control::编辑框2, false);
   controls.SetEnabled(Control::按钮1, false);
@@ -338,7 +332,7 @@ TEST_F(AutoPlayTest, ARunStoppedByF4JustAfterNotInProgressEndsTheWorker) {
 TEST_F(AutoPlayTest, AShutDownDuringAReshuffleWaitEndsTheWorkerAtOnce) {
   fake::PaintPlayingScreen(Screen());
   At(100, [this] {
-    controls.SetStatusCaption("1");
+    ownF4.ReportNoPair();
     game.SetNoPairCount(3);
   });
   At(1200, [this] { os.RequestShutdown(); });
@@ -369,9 +363,9 @@ TEST_F(AutoPlayTest, WhileTheUserHasTheMouseTheModeTouchesNothing) {
     });
     At(start + 1300, [this] {
       Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);
-      controls.SetText(Control::按钮4, "开始");
+      ownF4.SwitchMode(false);
     });
-    controls.SetText(Control::按钮4, "停止");
+    ownF4.SwitchMode(true);
 
     Run();
 
@@ -390,19 +384,19 @@ TEST_F(AutoPlayTest, AUserWhoTakesTheMouseDuringAReshuffleGetsNoMoreOfIt) {
     os.input.clear();
     ownF4.presses = 0;
     ownF4.tookOver = false;
-    controls.SetPeriod(Control::时钟1, 0);
+    ownF4.Stop(RunStop::kLeftPlay);
     fake::PaintPlayingScreen(Screen());
     const std::int64_t start = clock.NowMs();
     At(start + 100, [this] {
-      controls.SetStatusCaption("1");
+      ownF4.ReportNoPair();
       game.SetNoPairCount(2);
     });
     At(start + takenAt, [this] { ownF4.tookOver = true; });
     At(start + 6000, [this] {
       Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);
-      controls.SetText(Control::按钮4, "开始");
+      ownF4.SwitchMode(false);
     });
-    controls.SetText(Control::按钮4, "停止");
+    ownF4.SwitchMode(true);
 
     Run();
 

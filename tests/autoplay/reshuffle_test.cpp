@@ -35,16 +35,10 @@ struct GameAnswers {
 // The fake game and the player's worker beside it.
 struct ReshuffleGame : WatcherFixture {
   ReshuffleGame() {
-    controls.SetText(Control::按钮4, "停止");
+    ownF4.SwitchMode(true);
     ownF4.onToggle = [this] {
-      if (controls.Period(Control::时钟1) == 0) {
-        controls.SetPeriod(Control::时钟1, 1);
-        controls.SetStatusCaption("已经开始自动点击");
-        runStartsMs.push_back(clock.NowMs());
-      } else {
-        controls.SetPeriod(Control::时钟1, 0);
-        controls.SetStatusCaption("已结束当前点击");
-      }
+      if (!ownF4.run.State().Ticks()) runStartsMs.push_back(clock.NowMs());
+      ownF4.Toggle();
     };
     os.onButtons = [this](const fake::InputEvent& e) {
       if (e.flags.empty() || e.flags[0] != mouse_flag::kLeftDown) return;
@@ -108,12 +102,12 @@ struct ReshuffleGame : WatcherFixture {
   void Play(std::int64_t endMs = 8000, bool paintStuck = true) {
     if (paintStuck) PaintStuckBoard();
     clock.ScheduleAt(100 * 1000, [this] {
-      controls.SetStatusCaption("1");
+      ownF4.ReportNoPair();
       game.SetNoPairCount(2);
     });
     clock.ScheduleAt(endMs * 1000, [this] {
       Screen().Fill(0, 0, 800, 600, fake::kOutOfPlayColour);
-      controls.SetText(Control::按钮4, "开始");
+      ownF4.SwitchMode(false);
     });
     AutoPlayLoop(os, game, controls, ownF4);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "state/shared_state.h"
 #include "tests/fake/fake_clock.h"
 #include "tests/fake/fake_os.h"
+#include "tests/fake/watcher_fixture.h"
 
 namespace lanxi {
 namespace {
@@ -480,6 +482,7 @@ TEST(ControlWindow, TimersStartWithTheirPeriodsAndShowTheClearingPeriod) {
 TEST(ControlWindow, ClearingTimerFollowsTheTimerRules) {
   Desk d;
   auto ticks = [&] { return d.state->game.NoPairCount(); };
+  d.window.ToggleTestTimer();  // a run that ticks
   d.controls.SetPeriod(Control::时钟1, 500);
   d.clock.AdvanceMs(300);
   d.controls.SetPeriod(Control::时钟1, 500);  // the value in force: the countdown goes on
@@ -505,6 +508,7 @@ TEST(ControlWindow, ClearingTimerFollowsTheTimerRules) {
 TEST(ControlWindow, PeriodWrittenOnAnotherThreadReachesTheTimerThroughThePost) {
   Desk d;
   auto ticks = [&] { return d.state->game.NoPairCount(); };
+  d.window.ToggleTestTimer();  // a run that ticks
   d.controls.SetPeriod(Control::时钟1, 100);
   d.clock.AdvanceMs(99);
 
@@ -953,7 +957,7 @@ TEST(ControlWindow, AStoppedRunStartsAgainWithinOneRePressPeriod) {
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 1000);
   EXPECT_TRUE(d.PaceControlsEnabled(false));
-  EXPECT_EQ(d.os.waits, (std::vector<std::int64_t>{500000}));  // the press's 50 ms
+  EXPECT_EQ(d.os.waits, (std::vector<std::int64_t>{0}));  // served at once: no fixed wait
 
   // It presses only after a stop: the run goes on undisturbed.
   d.clock.AdvanceMs(3000);
@@ -1442,6 +1446,45 @@ TEST(ClearingRun, NoPairIsReportedOnlyFromABoardReadAfresh) {
   EXPECT_GT(d.state->game.NoPairCount(), noPairs);
 }
 
+TEST(ClearingRun, NoPairLeftStopsTheRunWhenAskedTo) {
+  Desk d;
+  d.AddGame({{{1, 1}, 7}});  // a lone tile: no pair
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框1, true);
+  d.controls.SetChecked(Control::选择框2, false);
+  d.PressF4();
+  ASSERT_TRUE(d.PaceControlsEnabled(false));
+  struct Seen {
+    Control control;
+    Change what;
+    std::string caption;
+    std::int32_t noPairs;
+  };
+  std::vector<Seen> seen;
+  d.window.SetViewObserver([&](Control c, Change what) {
+    if (c == Control::状态条1 || c == Control::透明标签2) return;  // the tally, the period shown
+    seen.push_back({c, what, d.controls.StatusCaption(), d.state->game.NoPairCount()});
+  });
+  const int trims = d.os.trimCount;
+  d.clock.AdvanceMs(1000);  // the first tick
+  const std::vector<std::pair<Control, Change>> expected = {
+      {Control::窗口, Change::kText},       {Control::时钟1, Change::kPeriod},
+      {Control::按钮3, Change::kEnabled},   {Control::编辑框1, Change::kEnabled},
+      {Control::编辑框2, Change::kEnabled}, {Control::滑块条1, Change::kEnabled},
+      {Control::窗口, Change::kText}};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].control, expected[i].first) << i;
+    EXPECT_EQ(seen[i].what, expected[i].second) << i;
+  }
+  EXPECT_EQ(seen[0].caption, "1");
+  EXPECT_EQ(seen[1].noPairs, 1);  // counted before the run is stopped
+  EXPECT_EQ(d.controls.StatusCaption(), "已经停止自动点击");
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
+  EXPECT_TRUE(d.PaceControlsEnabled(true));
+  EXPECT_EQ(d.os.trimCount, trims + 1);
+}
+
 TEST(ClearingRun, InTheAutomaticModeAStuckBoardKeepsTheRunGoingWhateverStopWhenClearedSays) {
   for (bool automatic : {false, true}) {
     SCOPED_TRACE(automatic);
@@ -1450,13 +1493,79 @@ TEST(ClearingRun, InTheAutomaticModeAStuckBoardKeepsTheRunGoingWhateverStopWhenC
     d.window.OnCreated();
     d.controls.SetChecked(Control::选择框1, true);
     d.controls.SetChecked(Control::选择框2, false);
-    if (automatic) d.controls.SetText(Control::按钮4, "停止");
+    if (automatic) d.state->run.SetAutoModeOn(true);
     d.PressF4();
     d.clock.AdvanceMs(2500);
     EXPECT_EQ(d.controls.Period(Control::时钟1), automatic ? 1000 : 0);
     EXPECT_EQ(d.state->game.NoPairCount(), automatic ? 2 : 1);
     EXPECT_EQ(d.controls.StatusCaption(), automatic ? "1" : "已经停止自动点击");
   }
+}
+
+// The automatic mode stops a run when its game leaves play, possibly between a pair's two
+// clicks. The next game's run must not make that pair's second click on the new deal: it
+// would select a tile of a board not read yet.
+TEST(ClearingRun, AGameThatLeftPlayMidPairLeavesNoClickForTheNextDeal) {
+  Desk d;
+  d.os.processes = std::vector<ProcessEntry>{{4321, "kyodaiRPG.exe"}};
+  const auto showPlaying = [&d](bool playing) {
+    Picture& p = d.GamePicture();
+    if (playing) {
+      fake::PaintReference(p, kPlayingRegion1, kPlayingReference1);
+      fake::PaintReference(p, kPlayingRegion2, kPlayingReference2);
+    } else {
+      p.Fill(kPlayingRegion1.x, kPlayingRegion1.y, kPlayingRegion1.width, kPlayingRegion1.height,
+             kBackground);
+      p.Fill(kPlayingRegion2.x, kPlayingRegion2.y, kPlayingRegion2.width, kPlayingRegion2.height,
+             kBackground);
+    }
+  };
+  d.AddGame(PairRows(3));
+  showPlaying(true);
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);
+  d.window.OnPaceTyped("15");  // two clicks of a pair on two ticks
+  // The game leaves play after its fifth pair; the next deal is there 400 ms later.
+  std::int64_t newDealMs = -1;
+  int readsAtNewDeal = 0;
+  int removed = 0;
+  d.onPairRemoved = [&] {
+    if (++removed != 5) return;
+    showPlaying(false);
+    d.clock.ScheduleAt((d.clock.NowMs() + 400) * 1000, [&] {
+      Picture& p = d.GamePicture();
+      p = BoardPicture(PairRows(3));
+      d.kinds.clear();
+      for (const Tile& t : PairRows(3)) d.kinds[CellIndex(t.position)] = t.kind;
+      d.selected.reset();
+      showPlaying(true);
+      newDealMs = d.clock.NowMs();
+      readsAtNewDeal = d.os.snapshotCount;
+    });
+    d.clock.ScheduleAt((d.clock.NowMs() + 1000) * 1000, [&] { d.os.RequestShutdown(); });
+  };
+  bool halfPairAtStop = false;
+  std::vector<std::pair<std::int64_t, int>> clicks;  // (ms, board reads so far)
+  const auto game = d.os.onButtons;
+  d.os.onButtons = [&](const InputEvent& e) {
+    if (!e.flags.empty() && e.flags[0] == mouse_flag::kLeftDown)
+      clicks.emplace_back(d.clock.NowMs(), d.os.snapshotCount);
+    game(e);
+  };
+  d.window.SetViewObserver([&](Control c, Change what) {
+    if (c == Control::时钟1 && what == Change::kPeriod && d.controls.Period(c) == 0 &&
+        newDealMs < 0 && removed >= 5)
+      halfPairAtStop = d.selected.has_value();
+  });
+  d.state->run.SetAutoModeOn(true);
+  AutoPlayLoop(d.os, d.state->game, d.controls, d.window);
+  ASSERT_TRUE(halfPairAtStop) << "the run stopped between a pair's clicks";
+  ASSERT_GE(newDealMs, 0);
+  const auto first = std::find_if(clicks.begin(), clicks.end(),
+                                  [&](const auto& click) { return click.first >= newDealMs; });
+  ASSERT_NE(first, clicks.end()) << "the new deal was played";
+  EXPECT_GT(first->second, readsAtNewDeal) << "a click before the new deal was read";
+  EXPECT_EQ(d.refusedPairs, 0);
 }
 
 // How a game says nothing about a pair, each met by F4 runs and automatic-mode runs, with the
@@ -1513,7 +1622,7 @@ SilenceRun RunInSilence(Desk& d, Silence silence, bool automatic) {
   d.AddGame(tiles);
   d.window.OnCreated();
   d.controls.SetChecked(Control::选择框2, false);
-  if (automatic) d.controls.SetText(Control::按钮4, "停止");
+  if (automatic) d.state->run.SetAutoModeOn(true);
   d.window.SetInstantPace();
   d.PressF4();
   SilenceRun run;
@@ -1796,20 +1905,29 @@ TEST(ControlWindow, RandomPaceOnlyUnderTheStartedCaptionWithTheBoxChecked) {
   d.window.OnCheckBoxClicked(Control::选择框3);
   d.clock.AdvanceMs(600);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 300 + 41);
-  // A run stopped without a caption of its own (the automatic mode stops the timer at the end
-  // of a game, 按钮7 here) stays stopped under the stale started caption.
+  // A run stopped without a caption of its own (as the automatic mode stops it at the end of a
+  // game, 按钮7 here) stays stopped under the stale started caption.
   d.window.ToggleTestTimer();
   EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
   d.clock.AdvanceMs(1200);
   EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
   EXPECT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
-  d.controls.SetPeriod(Control::时钟1, 500);
+  // Nor does 按钮7's timer alone take the random pace.
+  d.window.ToggleTestTimer();
+  d.clock.AdvanceMs(1200);
+  EXPECT_EQ(d.controls.Period(Control::时钟1), 1000);
+  d.window.ToggleTestTimer();
 
-  // Another caption (here: a tick without a pair wrote "1") ends the rewrites.
-  d.controls.SetStatusCaption("1");
+  // A run whose tick found no pair ("1") goes on without rewrites.
+  d.os.Window(d.game).picture = BoardPicture({{{1, 1}, 7}});
+  d.PressF4();
+  ASSERT_EQ(d.controls.StatusCaption(), kCaptionRunStarted);
+  for (int ms = 0; ms < 2000 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
+  ASSERT_EQ(d.controls.StatusCaption(), "1");
   const std::size_t writes = d.periodWrites.size();
   d.clock.AdvanceMs(1200);
   EXPECT_EQ(d.periodWrites.size(), writes);
+  EXPECT_GT(d.controls.Period(Control::时钟1), 0);
 }
 
 TEST(ControlWindow, EveryWindowStartsTheRandomSequenceAfresh) {

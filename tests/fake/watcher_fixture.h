@@ -12,6 +12,7 @@
 #include "game/screen_probes.h"
 #include "image/bitmap.h"
 #include "player/own_f4.h"
+#include "player/pace_controls.h"
 #include "state/control_model.h"
 #include "tests/fake/fake_os.h"
 
@@ -39,22 +40,80 @@ inline void PaintPlayingScreen(Picture& p) {
   PaintReference(p, kPlayingRegion2, kPlayingReference2);
 }
 
-// The player's own F4 as the control window gives it: each press posts onToggle to the clock,
-// so that it runs inside the presser's wait as it would on the event-loop thread.
+// The player's own requests as the control window takes them: each posts its handler to the
+// clock, so that it runs inside the asker's wait as it would on the event-loop thread, and is
+// answered after it. Without handlers of the test's, the run is a timer that a toggle starts
+// (with the started caption) or stops (with the stopped one), and that a stop or a pause ends.
 struct FakeOwnF4 : OwnF4 {
-  explicit FakeOwnF4(FakeClock& c) : clock(c) {}
-  void PostToggle() override {
+  explicit FakeOwnF4(FakeClock& c, ControlModel* model = nullptr) : clock(c), controls(model) {}
+  std::uint64_t PostToggle() override {
     ++presses;
-    clock.ScheduleAt(clock.NowMicros(), [this] {
-      if (onToggle) onToggle();
+    return Post([this] { onToggle ? onToggle() : Toggle(); });
+  }
+  std::uint64_t PostStop(RunStop why) override {
+    return Post([this, why] { onStop ? onStop(why) : Stop(why); });
+  }
+  std::uint64_t PostPause(RunPause why) override {
+    ++pauses;
+    return Post([this, why] {
+      if (!run.State().Ticks()) return;
+      if (controls) controls->SetPeriod(Control::时钟1, 0);
+      run.Publish({RunState::Phase::kPaused, run.State().stop, why});
     });
   }
   bool UserTookOver() const override { return tookOver.load(); }
+  RunSignal& Run() override { return run; }
+
+  void Toggle() {
+    if (run.State().Ticks()) return Stop(RunStop::kF4);
+    run.Publish({RunState::Phase::kGoing});
+    if (!controls) return;
+    controls->SetPeriod(Control::时钟1, 1);
+    controls->SetStatusCaption("已经开始自动点击");
+  }
+  void Stop(RunStop why) {
+    run.Publish({RunState::Phase::kStopped, why});
+    if (!controls) return;
+    controls->SetPeriod(Control::时钟1, 0);
+    SetPaceControlsEnabled(*controls, true);
+    if (why == RunStop::kF4) controls->SetStatusCaption("已结束当前点击");
+  }
+  // The run goes at this period, whatever started it.
+  void SetGoing(std::int32_t periodMs) {
+    run.Publish({RunState::Phase::kGoing});
+    if (controls) controls->SetPeriod(Control::时钟1, periodMs);
+  }
+  // A tick found no pair: "1", and the run ticks on.
+  void ReportNoPair() {
+    RunState state = run.State();
+    state.noPairLeft = true;
+    run.Publish(state);
+    if (controls) controls->SetStatusCaption("1");
+  }
+  // The automatic mode switched as 按钮4 would.
+  void SwitchMode(bool on) {
+    run.SetAutoModeOn(on);
+    if (controls) controls->SetText(Control::按钮4, on ? "停止" : "开始");
+  }
 
   FakeClock& clock;
+  ControlModel* controls;
+  RunSignal run;
   std::function<void()> onToggle;
+  std::function<void(RunStop)> onStop;
   int presses = 0;
+  int pauses = 0;
   std::atomic<bool> tookOver{false};
+
+ private:
+  std::uint64_t Post(std::function<void()> handler) {
+    const std::uint64_t ticket = run.Ask();
+    clock.ScheduleAt(clock.NowMicros(), [this, ticket, handler = std::move(handler)] {
+      handler();
+      run.Answer(ticket);
+    });
+    return ticket;
+  }
 };
 
 // A screen of neither kind that still shows the game (its won screen, say): not black, which
@@ -64,9 +123,9 @@ inline constexpr std::uint32_t kOutOfPlayColour = 0x00403020;
 struct WatcherFixture {
   FakeClock clock;
   FakeOs os{clock};
-  FakeOwnF4 ownF4{clock};
-  GameWindowState game;
   ControlModel controls;
+  FakeOwnF4 ownF4{clock, &controls};
+  GameWindowState game;
   WindowHandle gameWindow = 0;
   std::vector<std::pair<std::int64_t, std::string>> captions;  // (ms, caption) as written
 

@@ -185,41 +185,6 @@ TEST_F(TickTest, EmptyBoardReportsEveryTickWhileTheRunGoesOn) {
   EXPECT_EQ(os.trimCount, 2);
 }
 
-TEST_F(TickTest, EmptyBoardStopsTheRunWhenAskedTo) {
-  controls.SetChecked(Control::选择框1, true);
-  controls.SetPeriod(Control::时钟1, 250);
-  for (Control c : {Control::按钮3, Control::编辑框1, Control::编辑框2, Control::滑块条1})
-    controls.SetEnabled(c, false);
-  struct Seen {
-    Control control;
-    Change what;
-    std::string caption;
-    std::int32_t noPairs;
-  };
-  std::vector<Seen> seen;
-  controls.SetObserver([&](Control c, Change what) {
-    seen.push_back({c, what, controls.StatusCaption(), game.NoPairCount()});
-  });
-  Tick();
-  const std::vector<std::pair<Control, Change>> expected = {
-      {Control::窗口, Change::kText},       {Control::时钟1, Change::kPeriod},
-      {Control::按钮3, Change::kEnabled},   {Control::编辑框1, Change::kEnabled},
-      {Control::编辑框2, Change::kEnabled}, {Control::滑块条1, Change::kEnabled},
-      {Control::窗口, Change::kText}};
-  ASSERT_EQ(seen.size(), expected.size());
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    EXPECT_EQ(seen[i].control, expected[i].first) << i;
-    EXPECT_EQ(seen[i].what, expected[i].second) << i;
-  }
-  EXPECT_EQ(seen[0].caption, "1");
-  EXPECT_EQ(seen[1].noPairs, 1);  // counted before the run is stopped
-  EXPECT_EQ(controls.StatusCaption(), "已经停止自动点击");
-  EXPECT_EQ(controls.Period(Control::时钟1), 0);
-  for (Control c : {Control::按钮3, Control::编辑框1, Control::编辑框2, Control::滑块条1})
-    EXPECT_TRUE(controls.Enabled(c));
-  EXPECT_EQ(os.trimCount, 1);
-}
-
 // Random boards of varied density and number of kinds, ticked until no pair is left.
 BoardGrid RandomBoard(std::mt19937& random, double density, int kinds) {
   BoardGrid grid;
