@@ -16,6 +16,7 @@
 #include "practice/event_log.h"
 #include "practice/game.h"
 #include "practice/game_window.h"
+#include "practice/popup_window_win.h"
 #include "practice/screens.h"
 #include "practice/wide_text.h"
 
@@ -27,6 +28,10 @@ constexpr wchar_t kTitle[] = L"QQ游戏 - 连连看角色版";
 constexpr UINT_PTR kWonTimer = 1;
 constexpr UINT_PTR kLinkTimer = 2;
 constexpr UINT_PTR kFrameTimer = 3;
+constexpr UINT_PTR kPopupTimer = 4;
+// The popup: over the board's lower right, as the messages of a game's own process show.
+constexpr int kPopupWidth = 300;
+constexpr int kPopupHeight = 100;
 
 // --- RAII for the handles this window owns ----------------------------------------------
 
@@ -136,6 +141,16 @@ class LogFile {
   FileHandle file_;
 };
 
+GameSettings SettingsFrom(const Options& o) {
+  GameSettings s{
+      o.layout,          o.seed,           {o.outsidePaths}, o.linkMs,         o.lostClicksPercent,
+      o.linkTakesClicks, o.confirmDelayMs, o.reshuffleMs,    o.lostClicks,     o.silentFinishMs,
+      o.darkAfterPairs,  o.darkMs,         o.deaf,           o.selectionOnFace};
+  s.evening = o.evening;
+  s.eveningFirstGame = o.eveningFirstGame;
+  return s;
+}
+
 COLORREF ToColorRef(std::uint32_t rgb) {
   return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
@@ -146,20 +161,7 @@ class GameWindow {
  public:
   explicit GameWindow(const Options& options)
       : options_(options),
-        game_({options.layout,
-               options.seed,
-               {options.outsidePaths},
-               options.linkMs,
-               options.lostClicksPercent,
-               options.linkTakesClicks,
-               options.confirmDelayMs,
-               options.reshuffleMs,
-               options.lostClicks,
-               options.silentFinishMs,
-               options.darkAfterPairs,
-               options.darkMs,
-               options.deaf,
-               options.selectionOnFace}),
+        game_(SettingsFrom(options)),
         shown_(game_),
         log_(options.logPath),
         canvas_(kWindowWidth, kWindowHeight) {}
@@ -174,6 +176,7 @@ class GameWindow {
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
     log_.Write(FormatStart(options_, at, GetCurrentProcessId(), NowMs()));
+    startedAt_ = at;
     hwnd_ =
         CreateWindowExW(0, kClassName, kTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y,
                         kWindowWidth, kWindowHeight, nullptr, nullptr, wc.hInstance, this);
@@ -223,6 +226,7 @@ class GameWindow {
         OnTimer(wParam);
         return 0;
       case WM_DESTROY:
+        popup_.reset();
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         PostQuitMessage(0);
         return 0;
@@ -291,8 +295,47 @@ class GameWindow {
     } else if (id == kWonTimer) {
       KillTimer(hwnd_, kWonTimer);
       Apply(ReturnToReady(game_), now);
+    } else if (id == kPopupTimer) {
+      KillTimer(hwnd_, kPopupTimer);
+      EndPopup();
     }
   }
+
+  void LogWindowEvent(GameEvent::Type type, Point at = {}) {
+    GameEvent e;
+    e.type = type;
+    e.at = at;
+    log_.Write(FormatEvent(e, NowMs()));
+  }
+
+  // The game's own window over the board's lower right for `ms`; clicks into it are logged.
+  void ShowPopup(int ms) {
+    EndPopup();
+    RECT board{kBoardArea.x + kBoardArea.width - kPopupWidth,
+               kBoardArea.y + kBoardArea.height - kPopupHeight, kBoardArea.x + kBoardArea.width,
+               kBoardArea.y + kBoardArea.height};
+    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&board), 2);
+    popup_ = PopupWindow::Show(
+        board, [this](Point at) { LogWindowEvent(GameEvent::Type::kPopupClick, at); });
+    if (!popup_) return;
+    LogWindowEvent(GameEvent::Type::kPopupShown, {board.left, board.top});
+    SetTimer(hwnd_, kPopupTimer, static_cast<UINT>(ms), nullptr);
+  }
+
+  void EndPopup() {
+    if (!popup_) return;
+    popup_.reset();
+    LogWindowEvent(GameEvent::Type::kPopupGone);
+  }
+
+  // The game moves its own window, as a game that re-centres itself does (WM_MOVE logs it).
+  void MoveBy(Point by) {
+    SetWindowPos(hwnd_, nullptr, startedAt_.x + by.x, startedAt_.y + by.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // This deal's frame clock: the evening's, or the command line's.
+  int FrameMs() const { return game_.tonight ? game_.tonight->frameMs : options_.frameMs; }
 
   // Logs the events and brings the picture up to date at once, so that a snapshot taken
   // right after a click already shows its effect.
@@ -300,7 +343,12 @@ class GameWindow {
     bool changed = false;
     bool desktopChanged = false;
     for (const GameEvent& e : events) {
-      if (e.type != GameEvent::Type::kReshuffleFrame) log_.Write(FormatEvent(e, now));
+      if (e.type != GameEvent::Type::kReshuffleFrame && e.type != GameEvent::Type::kBadgeGone) {
+        log_.Write(FormatEvent(e, now));
+      }
+      if (e.type == GameEvent::Type::kPopup) ShowPopup(e.popupMs);
+      if (e.type == GameEvent::Type::kMoveWindow) MoveBy(e.at);
+      if (e.type == GameEvent::Type::kScreen && e.screen != Screen::kPlaying) EndPopup();
       changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile &&
                  e.type != GameEvent::Type::kLost;
       desktopChanged |= e.type == GameEvent::Type::kDark || e.type == GameEvent::Type::kLight;
@@ -334,7 +382,8 @@ class GameWindow {
   // --- the frame clock: the state shown only at the clock's next tick ---------------------
 
   void Show() {
-    if (options_.frameMs <= 0) {
+    const int frameMs = FrameMs();
+    if (frameMs <= 0) {
       shown_ = game_;
       Repaint();
       return;
@@ -342,7 +391,7 @@ class GameWindow {
     if (framePending_) return;
     framePending_ = true;
     const std::int64_t now = NowMs();
-    const std::int64_t next = (now / options_.frameMs + 1) * options_.frameMs;
+    const std::int64_t next = (now / frameMs + 1) * frameMs;
     SetTimer(hwnd_, kFrameTimer, static_cast<UINT>(next - now), nullptr);
   }
 
@@ -413,6 +462,8 @@ class GameWindow {
   Game game_;
   Game shown_;  // the state the window shows: the game's, or its last frame's
   bool framePending_ = false;
+  Point startedAt_;
+  std::unique_ptr<PopupWindow> popup_;
   LogFile log_;
   Canvas canvas_;
   std::map<std::pair<int, bool>, std::unique_ptr<GdiObject<HFONT>>> fonts_;
