@@ -168,12 +168,6 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
           .Done();
     case T::kMoveWindow:
       return JsonLine(ms, "move_due").Number("pairs", e.pairs).At("by", e.at).Done();
-    case T::kPopupShown:
-      return JsonLine(ms, "popup").At("at", e.at).Done();
-    case T::kPopupGone:
-      return JsonLine(ms, "popup_gone").Done();
-    case T::kPopupClick:
-      return JsonLine(ms, "popup_click").At("at", e.at).Done();
   }
   return JsonLine(ms, "unknown").Done();
 }

@@ -93,9 +93,6 @@ struct GameEvent {
     kBadgeGone,         // a pair's score badge went (not logged)
     kPopup,             // the game's own window shows over the board for `popupMs`
     kMoveWindow,        // the game moves its window by `at` from where it started
-    kPopupShown,        // the popup shows at `at` (screen) (made by the window)
-    kPopupGone,         // the popup went (made by the window)
-    kPopupClick,        // a click into the popup at `at` (screen) (made by the window)
   };
   Type type = Type::kIgnored;
   Point at;  // the click that caused it (kMoved: the window's new position; kMoveWindow: by)

@@ -16,6 +16,7 @@
 #include "practice/event_log.h"
 #include "practice/game.h"
 #include "practice/game_window.h"
+#include "practice/popup.h"
 #include "practice/popup_window_win.h"
 #include "practice/screens.h"
 #include "practice/wide_text.h"
@@ -28,10 +29,6 @@ constexpr wchar_t kTitle[] = L"QQ游戏 - 连连看角色版";
 constexpr UINT_PTR kWonTimer = 1;
 constexpr UINT_PTR kLinkTimer = 2;
 constexpr UINT_PTR kFrameTimer = 3;
-constexpr UINT_PTR kPopupTimer = 4;
-// The popup: over the board's lower right, as the messages of a game's own process show.
-constexpr int kPopupWidth = 300;
-constexpr int kPopupHeight = 100;
 
 // --- RAII for the handles this window owns ----------------------------------------------
 
@@ -164,7 +161,8 @@ class GameWindow {
         game_(SettingsFrom(options)),
         shown_(game_),
         log_(options.logPath),
-        canvas_(kWindowWidth, kWindowHeight) {}
+        canvas_(kWindowWidth, kWindowHeight),
+        popup_([this](const std::string& line) { log_.Write(line); }, &NowMs) {}
 
   bool Create(Point at) {
     WNDCLASSEXW wc{};
@@ -226,7 +224,6 @@ class GameWindow {
         OnTimer(wParam);
         return 0;
       case WM_DESTROY:
-        popup_.reset();
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         PostQuitMessage(0);
         return 0;
@@ -295,37 +292,7 @@ class GameWindow {
     } else if (id == kWonTimer) {
       KillTimer(hwnd_, kWonTimer);
       Apply(ReturnToReady(game_), now);
-    } else if (id == kPopupTimer) {
-      KillTimer(hwnd_, kPopupTimer);
-      EndPopup();
     }
-  }
-
-  void LogWindowEvent(GameEvent::Type type, Point at = {}) {
-    GameEvent e;
-    e.type = type;
-    e.at = at;
-    log_.Write(FormatEvent(e, NowMs()));
-  }
-
-  // The game's own window over the board's lower right for `ms`; clicks into it are logged.
-  void ShowPopup(int ms) {
-    EndPopup();
-    RECT board{kBoardArea.x + kBoardArea.width - kPopupWidth,
-               kBoardArea.y + kBoardArea.height - kPopupHeight, kBoardArea.x + kBoardArea.width,
-               kBoardArea.y + kBoardArea.height};
-    MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&board), 2);
-    popup_ = PopupWindow::Show(
-        board, [this](Point at) { LogWindowEvent(GameEvent::Type::kPopupClick, at); });
-    if (!popup_) return;
-    LogWindowEvent(GameEvent::Type::kPopupShown, {board.left, board.top});
-    SetTimer(hwnd_, kPopupTimer, static_cast<UINT>(ms), nullptr);
-  }
-
-  void EndPopup() {
-    if (!popup_) return;
-    popup_.reset();
-    LogWindowEvent(GameEvent::Type::kPopupGone);
   }
 
   // The game moves its own window, as a game that re-centres itself does (WM_MOVE logs it).
@@ -346,9 +313,9 @@ class GameWindow {
       if (e.type != GameEvent::Type::kReshuffleFrame && e.type != GameEvent::Type::kBadgeGone) {
         log_.Write(FormatEvent(e, now));
       }
-      if (e.type == GameEvent::Type::kPopup) ShowPopup(e.popupMs);
+      if (e.type == GameEvent::Type::kPopup) popup_.Show(hwnd_, kPopupPlace, e.popupMs);
       if (e.type == GameEvent::Type::kMoveWindow) MoveBy(e.at);
-      if (e.type == GameEvent::Type::kScreen && e.screen != Screen::kPlaying) EndPopup();
+      if (e.type == GameEvent::Type::kScreen && e.screen != Screen::kPlaying) popup_.Hide();
       changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile &&
                  e.type != GameEvent::Type::kLost;
       desktopChanged |= e.type == GameEvent::Type::kDark || e.type == GameEvent::Type::kLight;
@@ -463,10 +430,10 @@ class GameWindow {
   Game shown_;  // the state the window shows: the game's, or its last frame's
   bool framePending_ = false;
   Point startedAt_;
-  std::unique_ptr<PopupWindow> popup_;
   LogFile log_;
   Canvas canvas_;
   std::map<std::pair<int, bool>, std::unique_ptr<GdiObject<HFONT>>> fonts_;
+  PopupWindow popup_;
 };
 
 // The default place, moved into the work area when the screen is too small for it.

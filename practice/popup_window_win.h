@@ -1,12 +1,14 @@
-// A window of the game's own process over its board for a while, as a game's own message,
-// invitation or system notice is: top-level and topmost, not a child of the game window, so
-// that only the window at a point tells it from the board. Windows only.
+// The game's popup on Windows: a plain topmost window of the game's own process over part of
+// its board (top-level, not the game window's child), shown without taking the focus and gone
+// after its time, that logs when it shows and goes and every click that lands in it.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
-#include <memory>
+#include <string>
+#include <utility>
 
 #include "practice/geometry.h"
 
@@ -14,23 +16,28 @@ namespace lanxi::practice {
 
 class PopupWindow {
  public:
-  // A left-button press in the popup, at this point of the screen.
-  using ClickHandler = std::function<void(Point)>;
+  using LogLine = std::function<void(const std::string&)>;
+  using Clock = std::function<std::int64_t()>;  // the log's milliseconds
 
-  // Shows a popup over `place` (screen coordinates) without taking the foreground; nullptr
-  // when the window cannot be made. It stays until the object goes.
-  static std::unique_ptr<PopupWindow> Show(const RECT& place, ClickHandler onClick);
-  ~PopupWindow();
+  PopupWindow(LogLine log, Clock now) : log_(std::move(log)), now_(std::move(now)) {}
   PopupWindow(const PopupWindow&) = delete;
   PopupWindow& operator=(const PopupWindow&) = delete;
+  ~PopupWindow();
 
-  HWND window() const { return hwnd_; }
+  // Shows it at `place` of the game window (its pixels) for durationMs; shown already, it
+  // moves there and stays for durationMs from now.
+  void Show(HWND game, Rect place, int durationMs);
+  void Hide();
+  bool Shown() const { return hwnd_ != nullptr && IsWindowVisible(hwnd_); }
 
  private:
-  PopupWindow() = default;
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  LogLine log_;
+  Clock now_;
   HWND hwnd_ = nullptr;
-  ClickHandler onClick_;
+  Rect place_;
 };
 
 }  // namespace lanxi::practice

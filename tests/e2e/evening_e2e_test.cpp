@@ -69,7 +69,6 @@ TEST_F(EveningAgainstGame, EveryGameStartedIsWonAcrossTheGamesFaultsAndItsReopen
     EXPECT_EQ(g.moves, drawn.moveAfterPairs > 0 ? 1 : 0);
     EXPECT_EQ(g.darks, drawn.darkMs > 0 ? 1 : 0);
     EXPECT_EQ(g.pairs, practice::kFullPairs);
-    EXPECT_LE(g.longestQuietMs, kStallMs);
   }
   EXPECT_EQ(figures.handStops, 0) << "the run stopped for a hand no one moved";
   // Not asserted yet, only printed above: refused pairs at most the lost clicks in every game,

@@ -10,6 +10,7 @@
 #include "practice/game.h"
 #include "practice/log_reader.h"
 #include "practice/options.h"
+#include "practice/popup.h"
 #include "practice/screens.h"
 #include "tests/practice/practice_boards.h"
 
@@ -227,6 +228,17 @@ TEST(PracticeEvening, OptionsAndLogLines) {
   EXPECT_EQ(record->Number("popup_ms"), 3000);
   EXPECT_EQ(record->Number("move_after_pairs"), 30);
   EXPECT_EQ(record->numbers.at("move_by"), (std::vector<std::int64_t>{-25, 15}));
+
+  // The popup's lines read back too; it lies over the board's lower right, clear of the controls.
+  const auto click = ParseLogLine(FormatPopupClick(90, {310, 500}, 85));
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->event, "popup_click");
+  EXPECT_EQ(click->Number("sent"), 85);
+  EXPECT_EQ(ParseLogLine(FormatPopupShown(1, {771, 797}, kPopupPlace))->event, "popup_shown");
+  EXPECT_EQ(ParseLogLine(FormatPopupGone(2))->event, "popup_gone");
+  EXPECT_TRUE(kBoardArea.Contains({kPopupPlace.x, kPopupPlace.y}));
+  EXPECT_TRUE(kBoardArea.Contains(
+      {kPopupPlace.x + kPopupPlace.width - 1, kPopupPlace.y + kPopupPlace.height - 1}));
 }
 
 }  // namespace

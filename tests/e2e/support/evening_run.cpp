@@ -104,7 +104,7 @@ bool FollowGame(GameLog& log, LanxiProgram& lanxi, int timeoutMs, EveningGameFig
         lastMove = r->t;
       } else if (e == "moved") {
         ++g->moves;
-      } else if (e == "popup") {
+      } else if (e == "popup_shown") {
         ++g->popups;
       } else if (e == "dark") {
         ++g->darks;
