@@ -7,8 +7,8 @@
 // as the game's log.
 // LANXI_SOAK_GAMES sets the number of games (2 when unset).
 // With LANXI_SOAK_EVENING=SEED only the evening plays instead: the practice game's evening of
-// that seed (each game with its own faults), the game closed and opened again halfway, then the
-// same deals without faults for the times; it prints a line a game and the evening's one line.
+// that seed (each game with its own faults), the game closed and opened again halfway, then each
+// deal again for the times (see evening_run.h); it prints a line a game and the evening's line.
 // LANXI_SOAK_LANXI names another lanxi.exe to play it (an earlier build).
 #include <gtest/gtest.h>
 // <windows.h> comes before its companions.

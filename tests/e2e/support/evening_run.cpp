@@ -143,10 +143,27 @@ int EveningFigures::Won() const {
       std::count_if(games.begin(), games.end(), [](const auto& g) { return g.Won(); }));
 }
 
-std::string EveningFigures::Line() const {
-  int refused = 0, lost = 0, emptied = 0, nearMove = 0, other = 0, refusedOverLost = 0, stalls = 0;
+std::string SlowestAgainst(const std::vector<EveningGameFigures>& games,
+                           double EveningGameFigures::*fresh) {
   int timed = 0, within = 0;
   const EveningGameFigures* slowest = nullptr;
+  const auto ratio = [fresh](const EveningGameFigures& g) { return g.Seconds() / (g.*fresh); };
+  for (const EveningGameFigures& g : games) {
+    if (!g.Won() || g.*fresh <= 0) continue;
+    ++timed;
+    within += ratio(g) <= 1.5;
+    if (!slowest || ratio(g) > ratio(*slowest)) slowest = &g;
+  }
+  if (!slowest) return {};
+  char text[200];
+  std::snprintf(text, sizeof text, "game %d, %.1f s against %.1f s (%.2fx; %d of %d within 1.5x)",
+                slowest->number, slowest->Seconds(), slowest->*fresh, ratio(*slowest), within,
+                timed);
+  return text;
+}
+
+std::string EveningFigures::Line() const {
+  int refused = 0, lost = 0, emptied = 0, nearMove = 0, other = 0, refusedOverLost = 0, stalls = 0;
   const EveningGameFigures* longest = nullptr;
   for (const EveningGameFigures& g : games) {
     refused += g.refused;
@@ -156,47 +173,43 @@ std::string EveningFigures::Line() const {
     other += g.otherWindow;
     refusedOverLost += g.refused > g.lost;
     stalls += g.longestQuietMs > kStallMs || !g.Won();
-    if (!g.Won()) continue;
-    if (!longest || g.Seconds() > longest->Seconds()) longest = &g;
-    if (g.freshSeconds <= 0) continue;
-    ++timed;
-    within += g.Seconds() <= 1.5 * g.freshSeconds;
-    if (!slowest || g.Seconds() / g.freshSeconds > slowest->Seconds() / slowest->freshSeconds) {
-      slowest = &g;
-    }
+    if (g.Won() && (!longest || g.Seconds() > longest->Seconds())) longest = &g;
   }
-  char slow[200] = "no game won";
-  if (slowest) {
-    std::snprintf(slow, sizeof slow,
-                  "slowest game against its deal played fresh: game %d, %.1f s against %.1f s "
-                  "(%.2fx; %d of %d within 1.5x)",
-                  slowest->number, slowest->Seconds(), slowest->freshSeconds,
-                  slowest->Seconds() / slowest->freshSeconds, within, timed);
+  const std::string fresh = SlowestAgainst(games, &EveningGameFigures::freshSeconds);
+  const std::string plain = SlowestAgainst(games, &EveningGameFigures::plainSeconds);
+  std::string slow = "no game won";
+  if (!fresh.empty()) {
+    slow =
+        "slowest game against its deal played fresh (its faults, a fresh game's first): " + fresh +
+        "; against the deal without faults: " + plain;
   } else if (longest) {
-    std::snprintf(slow, sizeof slow, "longest game: game %d, %.1f s (no fresh play)",
+    char text[100];
+    std::snprintf(text, sizeof text, "longest game: game %d, %.1f s (no fresh play)",
                   longest->number, longest->Seconds());
+    slow = text;
   }
-  char line[800];
+  char line[1000];
   std::snprintf(line, sizeof line,
                 "evening %llu: %zu games started, %d won; %d refused pairs, %d lost clicks "
                 "(refused > lost in %d games); %d clicks on emptied places (%d within 1 s after a "
                 "move of the window); %d clicks into other windows (the popup's); %s; %d stalls "
                 "over 30 s; %d false \"你动了鼠标\" stops",
                 static_cast<unsigned long long>(seed), games.size(), Won(), refused, lost,
-                refusedOverLost, emptied, nearMove, other, slow, stalls, handStops);
+                refusedOverLost, emptied, nearMove, other, slow.c_str(), stalls, handStops);
   return line;
 }
 
 std::string EveningFigures::GameLine(const EveningGameFigures& g) const {
   char line[600];
   std::snprintf(line, sizeof line,
-                "game %d (deal %lld; %s): %s %.1f s (fresh %.1f s), %d pairs, %d reshuffles, %d "
+                "game %d (deal %lld; %s): %s %.1f s (fresh %.1f s, without faults %.1f s), %d "
+                "pairs, %d reshuffles, %d "
                 "refused, %d lost, %d on emptied places (%d after a move), %d into the popup, "
                 "longest without a pair %.1f s",
                 g.number, static_cast<long long>(g.dealSeed), g.faults.c_str(),
                 g.Won() ? "won in" : "NOT WON after", g.Won() ? g.Seconds() : -1.0, g.freshSeconds,
-                g.pairs, g.reshuffles, g.refused, g.lost, g.emptied, g.nearMove, g.otherWindow,
-                double(g.longestQuietMs) / 1000.0);
+                g.plainSeconds, g.pairs, g.reshuffles, g.refused, g.lost, g.emptied, g.nearMove,
+                g.otherWindow, double(g.longestQuietMs) / 1000.0);
   return line;
 }
 
@@ -228,16 +241,27 @@ bool PlayEvening(const EveningPlan& plan, LanxiProgram& lanxi, std::unique_ptr<P
     }
   }
   if (!plan.playFresh) return true;
-  // The same deals in a game of their own without faults: what each takes played fresh.
+  // Each deal with its faults as the first game of a game opened afresh.
+  for (EveningGameFigures& g : figures->games) {
+    game.reset();
+    game = LaunchGame(static_cast<std::uint64_t>(g.dealSeed), plan.seed, g.number, error);
+    if (!game) return false;
+    GameLog first(game->LogPath());
+    EveningGameFigures fresh;
+    if (FollowGame(first, lanxi, plan.gameTimeoutMs, &fresh, &figures->handStops)) {
+      g.freshSeconds = fresh.Seconds();
+    }
+  }
+  // The same deals in a game of their own without faults.
   game.reset();
   game = LaunchGame(plan.firstDeal, std::nullopt, 1, error);
   if (!game) return false;
   log = std::make_unique<GameLog>(game->LogPath());
-  for (int n = 1; n <= plan.games; ++n) {
-    EveningGameFigures fresh;
-    if (!FollowGame(*log, lanxi, plan.gameTimeoutMs, &fresh, &figures->handStops)) break;
+  for (std::size_t n = 0; n < figures->games.size(); ++n) {
+    EveningGameFigures plain;
+    if (!FollowGame(*log, lanxi, plan.gameTimeoutMs, &plain, &figures->handStops)) break;
     for (EveningGameFigures& g : figures->games) {
-      if (g.dealSeed == fresh.dealSeed) g.freshSeconds = fresh.Seconds();
+      if (g.dealSeed == plain.dealSeed) g.plainSeconds = plain.Seconds();
     }
   }
   return true;

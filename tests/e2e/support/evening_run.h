@@ -19,8 +19,10 @@ struct EveningPlan {
   int games = 20;
   int reopenAfter = 10;  // the game is closed after this game's win and started again; 0: never
   std::uint64_t firstDeal = 21;  // the first game's deal (the games after it deal the next seeds)
-  bool playFresh = false;        // then the same deals with no faults, in a game of their own
-  int gameTimeoutMs = 240000;    // from one deal to its win; the evening ends with a game not won
+  // Then each deal once more, for its time: with its own faults as the first game of a game
+  // opened afresh (nothing learnt before it), and all of them without faults in one game.
+  bool playFresh = false;
+  int gameTimeoutMs = 240000;  // from one deal to its win; the evening ends with a game not won
 };
 
 struct EveningGameFigures {
@@ -42,7 +44,8 @@ struct EveningGameFigures {
   std::int64_t dealt = 0;           // the game log's clock, ms
   std::int64_t won = -1;            // -1: not won
   std::int64_t longestQuietMs = 0;  // in play without a pair or a reshuffle
-  double freshSeconds = -1;         // the same deal without faults; -1: not played
+  double freshSeconds = -1;  // the same deal and faults as a fresh game's first; -1: not played
+  double plainSeconds = -1;  // the same deal without faults; -1: not played
   bool Won() const { return won >= 0; }
   double Seconds() const { return double(won - dealt) / 1000.0; }
 };
@@ -62,6 +65,11 @@ struct EveningFigures {
 };
 
 inline constexpr std::int64_t kStallMs = 30000;
+
+// The slowest game won against one of its fresh times, as "game N, A s against B s (R x; K of
+// M within 1.5x)"; empty when no game has that time.
+std::string SlowestAgainst(const std::vector<EveningGameFigures>& games,
+                           double EveningGameFigures::*fresh);
 
 // Starts the evening's game, then lanxi.exe (lanxi.exePath, if set) in the automatic mode at
 // 秒杀, and plays the plan. False with *error when a step of the harness fails (the game or the
