@@ -4,8 +4,8 @@
 # and the wall time.
 #   tools/soak.sh [GTEST_ARGS...]
 # LANXI_SOAK_EVENING=SEED plays the practice game's evening of that seed instead and prints its
-# one line (every game's line stays in build/soak/evening-SEED.log), with the wall time and the
-# load average before and after. Beside it:
+# one line (every game's line stays in build/soak/evening-SEED[-cores-LIST].log), with the wall
+# time and the load average before and after. Beside it:
 #   LANXI_BUSY=N        N busy loops (ended by their ids when it ends)
 #   LANXI_CORES=LIST    everything (Wine, Xvfb, the busy loops) pinned to these cores (taskset -c)
 #   LANXI_SOAK_LANXI=F  another lanxi.exe plays (an earlier build)
@@ -37,7 +37,7 @@ fi
 export LANXI_SOAK_LANXI="${LANXI_SOAK_LANXI:-}"
 [ -n "$LANXI_SOAK_LANXI" ] || unset LANXI_SOAK_LANXI
 mkdir -p "$root/build/soak"
-log="$root/build/soak/evening-$LANXI_SOAK_EVENING.log"
+log="$root/build/soak/evening-$LANXI_SOAK_EVENING${cores:+-cores-$cores}.log"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 "${pin[@]}" "$root/tools/with-display.sh" wine "$exe" --gtest_filter=Soak.Evening "$@" |
   sed -u 's/\r$//' >"$log"
