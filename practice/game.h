@@ -1,9 +1,11 @@
 // The practice game's rules: screens, selection, pair removal, the reshuffle and its
 // confirmation, and the ways a real game falls behind or falls silent (a link shown for a while
 // before the pair goes, a pair that stays as it was for a while before it goes, clicks lost
-// under load, a screen gone black for a while, a game that takes no synthesized input). Every
-// change is reported as events, which the window logs and repaints for. Time is the caller's clock
-// in milliseconds; the rules never read a clock.
+// under load, a screen gone black for a while, a game that takes no synthesized input, score
+// badges over a gone pair's places, and when its popup shows or its window moves, each deal
+// with faults of its own on an evening). Every change is reported as events, which the window
+// logs and repaints for (and shows the popup or moves for). Time is the caller's clock in
+// milliseconds; the rules never read a clock.
 #pragma once
 
 #include <cstdint>
