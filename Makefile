@@ -46,7 +46,8 @@ demo:
 bench: deps
 	tools/bench.sh
 
-# The automatic mode plays LANXI_SOAK_GAMES (20 when unset) games back to back under Wine.
+# The automatic mode plays LANXI_SOAK_GAMES (20 when unset) games back to back under Wine;
+# LANXI_SOAK_EVENING=SEED plays the practice game's evening of that seed and prints one line.
 soak: build-windows
 	tools/soak.sh
 

@@ -142,6 +142,32 @@ std::string FormatEvent(const GameEvent& e, std::int64_t ms) {
       return JsonLine(ms, "light").Number("tiles", e.tiles).Done();
     case T::kWon:
       return JsonLine(ms, "won").Done();
+    case T::kEvening: {
+      const EveningGame& g = e.evening;
+      return JsonLine(ms, "evening")
+          .Number("game", g.game)
+          .Number("lost_clicks", g.lostClicksPercent)
+          .Text("link", EveningLinkName(g.link))
+          .Number("link_ms", g.linkMs)
+          .Number("badge_ms", g.badgeMs)
+          .Number("frame_ms", g.frameMs)
+          .Number("dark_after_pairs", g.darkAfterPairs)
+          .Number("dark_ms", g.darkMs)
+          .Number("popup_after_pairs", g.popupAfterPairs)
+          .Number("popup_ms", g.popupMs)
+          .Number("move_after_pairs", g.moveAfterPairs)
+          .At("move_by", g.moveBy)
+          .Done();
+    }
+    case T::kBadgeGone:
+      return JsonLine(ms, "badge_gone").Done();
+    case T::kPopup:
+      return JsonLine(ms, "popup_due")
+          .Number("pairs", e.pairs)
+          .Number("popup_ms", e.popupMs)
+          .Done();
+    case T::kMoveWindow:
+      return JsonLine(ms, "move_due").Number("pairs", e.pairs).At("by", e.at).Done();
   }
   return JsonLine(ms, "unknown").Done();
 }
@@ -174,6 +200,9 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
   }
   if (options.deaf) line.Bool("deaf", true);
   if (options.selectionOnFace) line.Bool("selection_on_face", true);
+  if (options.evening) {
+    line.Unsigned("evening", *options.evening).Number("evening_game", options.eveningFirstGame);
+  }
   return line.Done();
 }
 

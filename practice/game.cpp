@@ -20,6 +20,7 @@ void ChangeScreen(Game& game, Screen screen, Point at, Events& events) {
   game.confirmShowsAtMs.reset();
   game.reshuffleEndsMs.reset();
   game.reshuffleFrame = 0;
+  game.badges.clear();
   GameEvent e = Make(GameEvent::Type::kScreen, at);
   e.screen = screen;
   events.push_back(e);
@@ -31,15 +32,32 @@ GameEvent Ignored(Point at, const char* reason) {
   return e;
 }
 
-// A pair has left the board at `nowMs`: the screen goes dark when it was the pair to wait for
-// and tiles remain.
-void PairLeft(Game& game, std::int64_t nowMs, Events& events) {
+// What the game does once so many pairs of a deal have gone: the dark, the popup, the move.
+bool PairsReach(const Game& game, int pairs) {
+  return pairs > 0 && game.pairsRemoved == pairs && game.screen == Screen::kPlaying &&
+         game.board.TileCount() > 0;
+}
+
+// A pair has left the board at `nowMs`: its badge shows, and the screen goes dark, the popup
+// shows or the window moves when it was the pair to wait for and tiles remain.
+void PairLeft(Game& game, Place first, Place second, std::int64_t nowMs, Events& events) {
   ++game.pairsRemoved;
   const GameSettings& s = game.settings;
-  if (s.darkMs <= 0 || s.darkAfterPairs <= 0 || game.pairsRemoved != s.darkAfterPairs ||
-      game.screen != Screen::kPlaying || game.board.TileCount() == 0) {
-    return;
+  if (s.badgeMs > 0 && game.screen == Screen::kPlaying) {
+    game.badges.push_back({first, second, nowMs + s.badgeMs});
   }
+  if (s.popupMs > 0 && PairsReach(game, s.popupAfterPairs)) {
+    GameEvent e = Make(GameEvent::Type::kPopup, {});
+    e.pairs = game.pairsRemoved;
+    e.popupMs = s.popupMs;
+    events.push_back(e);
+  }
+  if (PairsReach(game, s.moveAfterPairs)) {
+    GameEvent e = Make(GameEvent::Type::kMoveWindow, s.moveBy);
+    e.pairs = game.pairsRemoved;
+    events.push_back(e);
+  }
+  if (s.darkMs <= 0 || !PairsReach(game, s.darkAfterPairs)) return;
   game.darkEndsMs = nowMs + s.darkMs;
   GameEvent e = Make(GameEvent::Type::kDark, {});
   e.pairs = game.pairsRemoved;
@@ -55,7 +73,7 @@ void RemovePair(Game& game, Place first, Place second, Point at, std::int64_t no
     events.push_back(Make(GameEvent::Type::kWon, at));
     ChangeScreen(game, Screen::kWon, at, events);
   }
-  PairLeft(game, nowMs, events);
+  PairLeft(game, first, second, nowMs, events);
 }
 
 void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& events) {
@@ -99,7 +117,7 @@ void ClickTile(Game& game, Place place, Point at, std::int64_t nowMs, Events& ev
         game.board.At(first) = 0;
         game.board.At(place) = 0;
         game.drawn.push_back(link);
-        PairLeft(game, nowMs, events);
+        PairLeft(game, first, place, nowMs, events);
       } else {
         game.linking = link;
       }
@@ -219,7 +237,13 @@ Events StartPlay(Game& game) {
   game.linking.reset();
   game.drawn.clear();
   game.darkEndsMs.reset();
+  game.badges.clear();
   game.pairsRemoved = 0;
+  if (game.settings.evening) {
+    game.tonight =
+        DrawEveningGame(*game.settings.evening, game.settings.eveningFirstGame + game.gamesDealt);
+    ApplyEvening(*game.tonight, game.settings);
+  }
   const Deal deal = DealLayout(game.settings.layout, game.nextSeed, game.settings.rule);
   game.board = deal.board;
   game.nextSeed = deal.seed + 1;
@@ -231,6 +255,11 @@ Events StartPlay(Game& game) {
   e.tiles = deal.board.TileCount();
   e.board = deal.board;
   events.push_back(e);
+  if (game.tonight) {
+    GameEvent faults = Make(GameEvent::Type::kEvening, {});
+    faults.evening = *game.tonight;
+    events.push_back(faults);
+  }
   ChangeScreen(game, Screen::kPlaying, {}, events);
   return events;
 }
@@ -295,7 +324,11 @@ Events Advance(Game& game, std::int64_t nowMs) {
     Events finished = FinishLink(game, nowMs);
     events.insert(events.end(), finished.begin(), finished.end());
   }
-  // Every drawing lasts as long, so they end in the order they began.
+  // Every badge and every drawing lasts as long, so they end in the order they began.
+  while (!game.badges.empty() && nowMs >= game.badges.front().endsMs) {
+    game.badges.erase(game.badges.begin());
+    events.push_back(Make(GameEvent::Type::kBadgeGone, {}));
+  }
   while (!game.drawn.empty() && nowMs >= game.drawn.front().endsMs) {
     const Linking link = game.drawn.front();
     game.drawn.erase(game.drawn.begin());
@@ -325,6 +358,7 @@ std::optional<std::int64_t> NextTimedChangeMs(const Game& game) {
   };
   if (game.confirmShowsAtMs) consider(*game.confirmShowsAtMs);
   if (game.darkEndsMs) consider(*game.darkEndsMs);
+  if (!game.badges.empty()) consider(game.badges.front().endsMs);
   if (game.reshuffleEndsMs) {
     const std::int64_t started = *game.reshuffleEndsMs - game.settings.reshuffleMs;
     consider(std::min(*game.reshuffleEndsMs, started + game.reshuffleFrame * kReshuffleFrameMs));

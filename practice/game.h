@@ -1,9 +1,11 @@
 // The practice game's rules: screens, selection, pair removal, the reshuffle and its
 // confirmation, and the ways a real game falls behind or falls silent (a link shown for a while
 // before the pair goes, a pair that stays as it was for a while before it goes, clicks lost
-// under load, a screen gone black for a while, a game that takes no synthesized input). Every
-// change is reported as events, which the window logs and repaints for. Time is the caller's clock
-// in milliseconds; the rules never read a clock.
+// under load, a screen gone black for a while, a game that takes no synthesized input, score
+// badges over a gone pair's places, and when its popup shows or its window moves, each deal
+// with faults of its own on an evening). Every change is reported as events, which the window
+// logs and repaints for (and shows the popup or moves for). Time is the caller's clock in
+// milliseconds; the rules never read a clock.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "practice/board.h"
+#include "practice/evening.h"
 #include "practice/geometry.h"
 #include "practice/layouts.h"
 #include "practice/link_search.h"
@@ -50,6 +53,19 @@ struct GameSettings {
   bool deaf = false;
   // The selection shows over a tile's whole face (its sample too), not on its rim alone.
   bool selectionOnFace = false;
+  // A score badge shows over a pair's two places for this long once it has left the board;
+  // clicks meanwhile count. 0: none.
+  int badgeMs = 0;
+  // Once this many pairs of a deal have left the board, the window shows a window of its own
+  // over the board for popupMs, and moves itself by moveBy from where it started.
+  int popupAfterPairs = 0;
+  int popupMs = 0;
+  int moveAfterPairs = 0;
+  Point moveBy{};
+  // An evening: every deal draws its own faults from this seed and its number (the first
+  // deal's is eveningFirstGame), in place of the ones above.
+  std::optional<std::uint64_t> evening{};
+  int eveningFirstGame = 1;
 };
 
 struct GameEvent {
@@ -75,9 +91,13 @@ struct GameEvent {
     kDark,              // the window went black: `pairs` removed so far, for `darkMs`
     kLight,             // the window shows the game again; `tiles` remain
     kWon,               // the board is empty
+    kEvening,           // the faults of the game just dealt: `evening`
+    kBadgeGone,         // a pair's score badge went (not logged)
+    kPopup,             // the game's own window shows over the board for `popupMs`
+    kMoveWindow,        // the game moves its window by `at` from where it started
   };
   Type type = Type::kIgnored;
-  Point at;  // the click that caused it (kMoved: the window's new position)
+  Point at;  // the click that caused it (kMoved: the window's new position; kMoveWindow: by)
   Screen screen = Screen::kReady;
   Place first;
   Place second;
@@ -88,14 +108,16 @@ struct GameEvent {
   std::uint64_t seed = 0;
   int linkMs = 0;    // kPair: how long the link shows before kRemoved (0: no kRemoved follows)
   int silentMs = 0;  // kPair: how long the pair stays as it was before kRemoved
-  int pairs = 0;     // kDark
+  int pairs = 0;     // kDark, kPopup, kMoveWindow: pairs removed so far
   int darkMs = 0;    // kDark
+  int popupMs = 0;   // kPopup
   int click = 0;     // kLost: the click's number among the board clicks in play
   // kIgnored: when the click was made (the system's time of the input, on the log's clock);
   // -1: not known. A click made before the game went dark may be handled after.
   std::int64_t sentMs = -1;
   std::vector<Place> path;  // kPair: the link's corners, first to second
   Board board;
+  EveningGame evening;  // kEvening
 };
 
 // A linked pair shown with its link until `endsMs`: still on the board, or (`kind` set) already
@@ -108,6 +130,13 @@ struct Linking {
   std::int64_t endsMs = 0;
   int kind = 0;
   bool silent = false;
+};
+
+// A pair's score badge, shown over its emptied places until `endsMs`.
+struct Badge {
+  Place first;
+  Place second;
+  std::int64_t endsMs = 0;
 };
 
 struct Game {
@@ -128,6 +157,8 @@ struct Game {
   int boardClicks = 0;    // clicks on the board in play that reached the rules, ever
   int pairsRemoved = 0;   // pairs that left the board in this deal
   std::optional<std::int64_t> darkEndsMs;  // the window shows black until then
+  std::vector<Badge> badges;               // in the order shown (all last as long)
+  std::optional<EveningGame> tonight;      // this deal's faults, on an evening
 
   explicit Game(GameSettings s)
       : settings(s),
@@ -150,7 +181,7 @@ Events Advance(Game& game, std::int64_t nowMs);
 // When the next link ends, if one shows.
 std::optional<std::int64_t> NextLinkEndMs(const Game& game);
 // When the picture next changes by itself (a link's end, the confirmation showing, the moving
-// tiles' next step or their stop, the dark's end), if it will.
+// tiles' next step or their stop, the dark's end, a badge's end), if it will.
 std::optional<std::int64_t> NextTimedChangeMs(const Game& game);
 // How long one picture of the moving tiles shows.
 inline constexpr int kReshuffleFrameMs = 30;

@@ -16,6 +16,8 @@
 #include "practice/event_log.h"
 #include "practice/game.h"
 #include "practice/game_window.h"
+#include "practice/popup.h"
+#include "practice/popup_window_win.h"
 #include "practice/screens.h"
 #include "practice/wide_text.h"
 
@@ -136,6 +138,16 @@ class LogFile {
   FileHandle file_;
 };
 
+GameSettings SettingsFrom(const Options& o) {
+  GameSettings s{
+      o.layout,          o.seed,           {o.outsidePaths}, o.linkMs,         o.lostClicksPercent,
+      o.linkTakesClicks, o.confirmDelayMs, o.reshuffleMs,    o.lostClicks,     o.silentFinishMs,
+      o.darkAfterPairs,  o.darkMs,         o.deaf,           o.selectionOnFace};
+  s.evening = o.evening;
+  s.eveningFirstGame = o.eveningFirstGame;
+  return s;
+}
+
 COLORREF ToColorRef(std::uint32_t rgb) {
   return RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
@@ -146,23 +158,11 @@ class GameWindow {
  public:
   explicit GameWindow(const Options& options)
       : options_(options),
-        game_({options.layout,
-               options.seed,
-               {options.outsidePaths},
-               options.linkMs,
-               options.lostClicksPercent,
-               options.linkTakesClicks,
-               options.confirmDelayMs,
-               options.reshuffleMs,
-               options.lostClicks,
-               options.silentFinishMs,
-               options.darkAfterPairs,
-               options.darkMs,
-               options.deaf,
-               options.selectionOnFace}),
+        game_(SettingsFrom(options)),
         shown_(game_),
         log_(options.logPath),
-        canvas_(kWindowWidth, kWindowHeight) {}
+        canvas_(kWindowWidth, kWindowHeight),
+        popup_([this](const std::string& line) { log_.Write(line); }, &NowMs) {}
 
   bool Create(Point at) {
     WNDCLASSEXW wc{};
@@ -174,6 +174,7 @@ class GameWindow {
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
     log_.Write(FormatStart(options_, at, GetCurrentProcessId(), NowMs()));
+    startedAt_ = at;
     hwnd_ =
         CreateWindowExW(0, kClassName, kTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, at.x, at.y,
                         kWindowWidth, kWindowHeight, nullptr, nullptr, wc.hInstance, this);
@@ -294,13 +295,27 @@ class GameWindow {
     }
   }
 
+  // The game moves its own window, as a game that re-centres itself does (WM_MOVE logs it).
+  void MoveBy(Point by) {
+    SetWindowPos(hwnd_, nullptr, startedAt_.x + by.x, startedAt_.y + by.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // This deal's frame clock: the evening's, or the command line's.
+  int FrameMs() const { return game_.tonight ? game_.tonight->frameMs : options_.frameMs; }
+
   // Logs the events and brings the picture up to date at once, so that a snapshot taken
   // right after a click already shows its effect.
   void Apply(const Events& events, std::int64_t now) {
     bool changed = false;
     bool desktopChanged = false;
     for (const GameEvent& e : events) {
-      if (e.type != GameEvent::Type::kReshuffleFrame) log_.Write(FormatEvent(e, now));
+      if (e.type != GameEvent::Type::kReshuffleFrame && e.type != GameEvent::Type::kBadgeGone) {
+        log_.Write(FormatEvent(e, now));
+      }
+      if (e.type == GameEvent::Type::kPopup) popup_.Show(hwnd_, kPopupPlace, e.popupMs);
+      if (e.type == GameEvent::Type::kMoveWindow) MoveBy(e.at);
+      if (e.type == GameEvent::Type::kScreen && e.screen != Screen::kPlaying) popup_.Hide();
       changed |= e.type != GameEvent::Type::kIgnored && e.type != GameEvent::Type::kNoTile &&
                  e.type != GameEvent::Type::kLost;
       desktopChanged |= e.type == GameEvent::Type::kDark || e.type == GameEvent::Type::kLight;
@@ -334,7 +349,8 @@ class GameWindow {
   // --- the frame clock: the state shown only at the clock's next tick ---------------------
 
   void Show() {
-    if (options_.frameMs <= 0) {
+    const int frameMs = FrameMs();
+    if (frameMs <= 0) {
       shown_ = game_;
       Repaint();
       return;
@@ -342,7 +358,7 @@ class GameWindow {
     if (framePending_) return;
     framePending_ = true;
     const std::int64_t now = NowMs();
-    const std::int64_t next = (now / options_.frameMs + 1) * options_.frameMs;
+    const std::int64_t next = (now / frameMs + 1) * frameMs;
     SetTimer(hwnd_, kFrameTimer, static_cast<UINT>(next - now), nullptr);
   }
 
@@ -413,9 +429,11 @@ class GameWindow {
   Game game_;
   Game shown_;  // the state the window shows: the game's, or its last frame's
   bool framePending_ = false;
+  Point startedAt_;
   LogFile log_;
   Canvas canvas_;
   std::map<std::pair<int, bool>, std::unique_ptr<GdiObject<HFONT>>> fonts_;
+  PopupWindow popup_;
 };
 
 // The default place, moved into the work area when the screen is too small for it.

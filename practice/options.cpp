@@ -68,12 +68,31 @@ bool ParseSilenceOption(std::string_view name, std::string_view value, bool hasV
   return true;
 }
 
+// The evening's options; false when the name is not one of them.
+bool ParseEveningOption(std::string_view name, std::string_view value, Options* options, bool* ok) {
+  if (name == "--evening") {
+    std::uint64_t seed = 0;
+    *ok = ParseNumber(value, &seed);
+    options->evening = seed;
+  } else if (name == "--evening-game") {
+    *ok = ParseNumber(value, &options->eveningFirstGame) && options->eveningFirstGame >= 1;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // What no single option can tell: options that only make sense together, or not at all.
 const char* Conflict(const Options& o) {
   if ((o.darkAfterPairs > 0) != (o.darkMs > 0))
     return "--dark-after-pairs and --dark-ms go together";
   if (o.silentFinishMs > 0 && o.linkMs > 0)
     return "--silent-finish-ms and --link-ms exclude each other";
+  const bool faultsNamed = o.linkMs > 0 || o.linkTakesClicks || o.lostClicksPercent > 0 ||
+                           o.frameMs > 0 || !o.lostClicks.empty() || o.silentFinishMs > 0 ||
+                           o.darkMs > 0;
+  if (o.evening && faultsNamed) return "--evening draws each game's faults itself";
+  if (!o.evening && o.eveningFirstGame != 1) return "--evening-game needs --evening";
   return nullptr;
 }
 
@@ -86,6 +105,7 @@ const char* const kUsage =
     "              [--ignore-posted] [--frame-ms=MS] [--confirm-delay-ms=MS]\n"
     "              [--reshuffle-ms=MS] [--lose-click=N[,N...]] [--silent-finish-ms=MS]\n"
     "              [--dark-after-pairs=N --dark-ms=MS] [--deaf] [--selection-on-face]\n"
+    "              [--evening=SEED [--evening-game=N]]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
@@ -109,7 +129,13 @@ const char* const kUsage =
     "             black for MS ms, as a locked screen would; clicks meanwhile are ignored\n"
     "  --deaf:    every click is ignored, as by a game that takes no synthesized input\n"
     "  --selection-on-face: a selected tile shows its selection over its whole face, not on\n"
-    "             its rim alone, so that it no longer looks like the other tiles of its kind";
+    "             its rim alone, so that it no longer looks like the other tiles of its kind\n"
+    "  --evening: each deal draws its own faults from SEED and its number: lost clicks, a\n"
+    "             blocking or drawn link, score badges, a frame clock, a dark screen, a window\n"
+    "             of the game's own over the board, a move of the game's window; logged as the\n"
+    "             deal's \"evening\" line (excludes the options of single faults)\n"
+    "  --evening-game: the number of this start's first deal in the evening (default 1), so\n"
+    "             that a game opened again goes on with the same evening";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -152,6 +178,7 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
            options.lostClicksPercent <= 100;
     } else if (ParseReshuffleOption(name, value, &options, &ok)) {
     } else if (ParseSilenceOption(name, value, eq != std::string_view::npos, &options, &ok)) {
+    } else if (ParseEveningOption(name, value, &options, &ok)) {
     } else {
       ok = false;
     }

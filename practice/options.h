@@ -40,6 +40,10 @@ struct Options {
   int darkMs = 0;
   bool deaf = false;
   bool selectionOnFace = false;  // the selection shows over the whole tile, its sample too
+  // Every deal draws its own faults from this seed and its number (see evening.h); the first
+  // deal of this process is number eveningFirstGame, so a reopened game goes on with the evening.
+  std::optional<std::uint64_t> evening{};
+  int eveningFirstGame = 1;
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.

@@ -77,6 +77,13 @@ void DrawPlaying(const Game& game, Canvas& c) {
   c.FillGradient(kBottomBar, 0xF8D000, 0xB89800);
   c.Frame({kBottomBar.x - 1, kBottomBar.y - 1, kBottomBar.width + 2, kBottomBar.height + 2},
           0x806C00);
+  for (const Badge& badge : game.badges) {
+    for (const Place p : {badge.first, badge.second}) {
+      const Rect r = TileRect(p);
+      c.Fill({r.x + 2, r.y + 4, r.width - 4, r.height - 8}, kBadgeColour);
+      c.Frame({r.x + 2, r.y + 4, r.width - 4, r.height - 8}, 0x805000);
+    }
+  }
   if (game.linking && !game.linking->silent) DrawLink(game.linking->path, c);
   for (const Linking& link : game.drawn) DrawLink(link.path, c);
   if (game.confirmOpen) {
@@ -208,6 +215,13 @@ std::vector<Label> ScreenLabels(const Game& game) {
                         0xD8E8F8,
                         16,
                         false});
+      for (const Badge& badge : game.badges) {
+        for (const Place p : {badge.first, badge.second}) {
+          const Rect r = TileRect(p);
+          labels.push_back(
+              {{r.x, r.y + 4, r.width, r.height - 8}, "+10", 0x603000, 12, true, true});
+        }
+      }
       if (game.confirmOpen) {
         labels.push_back(
             {{kConfirmDialog.x + 10, kConfirmDialog.y + 4, 300, 22}, "重列", 0xFFFFFF, 16, true});

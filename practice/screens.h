@@ -15,6 +15,7 @@ namespace lanxi::practice {
 inline constexpr std::uint32_t kEmptyColour = 0x24506A;  // every empty place, all the same
 inline constexpr std::uint32_t kLinkColour = 0xF83838;   // the line of a pair being removed
 inline constexpr std::uint32_t kDarkColour = 0x000000;   // every pixel while the screen is dark
+inline constexpr std::uint32_t kBadgeColour = 0xF8C020;  // a score badge over an emptied place
 
 // Where the link line passes through a place: a tile's middle, or just outside the board for
 // the ring round it.

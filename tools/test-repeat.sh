@@ -14,17 +14,8 @@ out="$root/build/test-repeat"
 rm -rf "$out"
 mkdir -p "$out"
 
-busy_pids=()
-end_busy() {
-  for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${busy_pids[@]}"; do wait "$pid" 2>/dev/null; done
-  busy_pids=()
-}
-trap end_busy EXIT
-for ((i = 0; i < busy; i++)); do
-  yes >/dev/null &
-  busy_pids+=("$!")
-done
+. "$root/tools/busy-loops.sh"
+start_busy "$busy"
 
 failed_runs=0
 start=$(date +%s)

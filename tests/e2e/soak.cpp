@@ -6,6 +6,10 @@
 // After each game the tally in lanxi.exe's status bar counts as many games, wins and reshuffles
 // as the game's log.
 // LANXI_SOAK_GAMES sets the number of games (2 when unset).
+// With LANXI_SOAK_EVENING=SEED only the evening plays instead: the practice game's evening of
+// that seed (each game with its own faults), the game closed and opened again halfway, then each
+// deal again for the times (see evening_run.h); it prints a line a game and the evening's line.
+// LANXI_SOAK_LANXI names another lanxi.exe to play it (an earlier build).
 #include <gtest/gtest.h>
 // <windows.h> comes before its companions.
 // clang-format off
@@ -16,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "tests/e2e/support/desktop.h"
+#include "tests/e2e/support/evening_run.h"
 #include "tests/e2e/support/lanxi_program.h"
 #include "tests/e2e/support/log_follower.h"
 #include "tests/e2e/support/practice_game.h"
@@ -59,6 +65,8 @@ int SoakGames() {
   const int games = text ? std::atoi(text) : 0;
   return games > 0 ? games : 2;
 }
+
+const char* EveningSeed() { return std::getenv("LANXI_SOAK_EVENING"); }
 
 struct GameFigures {
   std::int64_t seed = 0;
@@ -261,11 +269,39 @@ void Soak::PlayGames(const std::wstring& arguments) {
   EXPECT_EQ(*exitCode, 0u);
 }
 
-TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) { PlayGames(L""); }
+TEST_F(Soak, TheAutomaticModePlaysGameAfterGameWithoutFaultOrGrowth) {
+  if (EveningSeed()) GTEST_SKIP() << "the evening plays instead";
+  PlayGames(L"");
+}
 
 // The same seeds with 整盘规划 on: its reshuffles and seconds a game, to set beside the run
 // above (a seed no order clears needs its reshuffles either way).
-TEST_F(Soak, WithPlanTheSameSeedsPlayWithoutFaultOrGrowth) { PlayGames(L"--plan"); }
+TEST_F(Soak, WithPlanTheSameSeedsPlayWithoutFaultOrGrowth) {
+  if (EveningSeed()) GTEST_SKIP() << "the evening plays instead";
+  PlayGames(L"--plan");
+}
+
+// The evening: its figures are the line it prints; only what the harness needs is asserted.
+TEST_F(Soak, Evening) {
+  if (!EveningSeed()) GTEST_SKIP() << "LANXI_SOAK_EVENING=SEED plays it";
+  EveningPlan plan;
+  plan.seed = std::strtoull(EveningSeed(), nullptr, 10);
+  plan.games = std::getenv("LANXI_SOAK_GAMES") ? SoakGames() : 20;
+  plan.reopenAfter = plan.games / 2;
+  plan.playFresh = true;
+  if (const char* exe = std::getenv("LANXI_SOAK_LANXI")) {
+    lanxi.exePath = std::wstring(exe, exe + std::strlen(exe));
+  }
+  EveningFigures figures;
+  std::string error;
+  const bool played = PlayEvening(plan, lanxi, game, &figures, &error);
+  for (const EveningGameFigures& g : figures.games) {
+    std::printf("[ game     ] %s\n", figures.GameLine(g).c_str());
+  }
+  std::printf("[ evening  ] %s\n", figures.Line().c_str());
+  std::fflush(stdout);
+  ASSERT_TRUE(played) << error;
+}
 
 }  // namespace
 }  // namespace lanxi::e2e
