@@ -174,6 +174,10 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
   }
   if (options.deaf) line.Bool("deaf", true);
   if (options.selectionOnFace) line.Bool("selection_on_face", true);
+  if (options.popup) {
+    line.List("popup", std::to_string(options.popup->atMs) + "," +
+                           std::to_string(options.popup->durationMs));
+  }
   return line.Done();
 }
 

@@ -16,6 +16,7 @@
 #include "practice/event_log.h"
 #include "practice/game.h"
 #include "practice/game_window.h"
+#include "practice/popup_window_win.h"
 #include "practice/screens.h"
 #include "practice/wide_text.h"
 
@@ -27,6 +28,7 @@ constexpr wchar_t kTitle[] = L"QQ游戏 - 连连看角色版";
 constexpr UINT_PTR kWonTimer = 1;
 constexpr UINT_PTR kLinkTimer = 2;
 constexpr UINT_PTR kFrameTimer = 3;
+constexpr UINT_PTR kPopupTimer = 4;
 
 // --- RAII for the handles this window owns ----------------------------------------------
 
@@ -162,7 +164,8 @@ class GameWindow {
                options.selectionOnFace}),
         shown_(game_),
         log_(options.logPath),
-        canvas_(kWindowWidth, kWindowHeight) {}
+        canvas_(kWindowWidth, kWindowHeight),
+        popup_([this](const std::string& line) { log_.Write(line); }, &NowMs) {}
 
   bool Create(Point at) {
     WNDCLASSEXW wc{};
@@ -288,6 +291,9 @@ class GameWindow {
     } else if (id == kFrameTimer) {
       KillTimer(hwnd_, kFrameTimer);
       ShowFrame();
+    } else if (id == kPopupTimer) {
+      KillTimer(hwnd_, kPopupTimer);
+      popup_.Show(hwnd_, kPopupPlace, options_.popup->durationMs);
     } else if (id == kWonTimer) {
       KillTimer(hwnd_, kWonTimer);
       Apply(ReturnToReady(game_), now);
@@ -306,6 +312,9 @@ class GameWindow {
       desktopChanged |= e.type == GameEvent::Type::kDark || e.type == GameEvent::Type::kLight;
       if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kWon) {
         SetTimer(hwnd_, kWonTimer, static_cast<UINT>(options_.wonDelayMs), nullptr);
+      }
+      if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kPlaying && options_.popup) {
+        SetTimer(hwnd_, kPopupTimer, static_cast<UINT>(std::max(options_.popup->atMs, 1)), nullptr);
       }
     }
     // A timer may come a little early by this clock; then it is set again for the rest.
@@ -416,6 +425,7 @@ class GameWindow {
   LogFile log_;
   Canvas canvas_;
   std::map<std::pair<int, bool>, std::unique_ptr<GdiObject<HFONT>>> fonts_;
+  PopupWindow popup_;
 };
 
 // The default place, moved into the work area when the screen is too small for it.

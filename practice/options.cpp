@@ -86,6 +86,7 @@ const char* const kUsage =
     "              [--ignore-posted] [--frame-ms=MS] [--confirm-delay-ms=MS]\n"
     "              [--reshuffle-ms=MS] [--lose-click=N[,N...]] [--silent-finish-ms=MS]\n"
     "              [--dark-after-pairs=N --dark-ms=MS] [--deaf] [--selection-on-face]\n"
+    "              [--popup=AT_MS:DURATION_MS]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
@@ -109,7 +110,10 @@ const char* const kUsage =
     "             black for MS ms, as a locked screen would; clicks meanwhile are ignored\n"
     "  --deaf:    every click is ignored, as by a game that takes no synthesized input\n"
     "  --selection-on-face: a selected tile shows its selection over its whole face, not on\n"
-    "             its rim alone, so that it no longer looks like the other tiles of its kind";
+    "             its rim alone, so that it no longer looks like the other tiles of its kind\n"
+    "  --popup:   AT_MS ms after each game enters play, a plain topmost window of the game's\n"
+    "             own shows over the board's lower right for DURATION_MS ms; clicks into it\n"
+    "             reach no tile and are logged (popup_shown, popup_click, popup_gone)";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -150,6 +154,9 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
     } else if (name == "--lose-clicks") {
       ok = ParseNumber(value, &options.lostClicksPercent) && options.lostClicksPercent >= 0 &&
            options.lostClicksPercent <= 100;
+    } else if (name == "--popup") {
+      options.popup = ParsePopupTimes(value);
+      ok = options.popup.has_value();
     } else if (ParseReshuffleOption(name, value, &options, &ok)) {
     } else if (ParseSilenceOption(name, value, eq != std::string_view::npos, &options, &ok)) {
     } else {

@@ -9,6 +9,7 @@
 
 #include "practice/geometry.h"
 #include "practice/layouts.h"
+#include "practice/popup.h"
 
 namespace lanxi::practice {
 
@@ -40,6 +41,9 @@ struct Options {
   int darkMs = 0;
   bool deaf = false;
   bool selectionOnFace = false;  // the selection shows over the whole tile, its sample too
+  // A window of the game's own over the board's lower right (kPopupPlace) in every game, for
+  // a while after it enters play; none: never.
+  std::optional<PopupTimes> popup;
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.
