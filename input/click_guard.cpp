@@ -40,25 +40,34 @@ ClickBlock CheckWindow(Os& os, WindowHandle window) {
   return ClickBlock::kNone;
 }
 
-// Remembers the process of the last window asked about: most points of one read hit the
-// same window.
-class ProcessAtPoint {
+// Whether a point shows the game's board: the game window itself there (a child of it has it
+// for its root), or, with no game window known (the board read from the whole screen), any
+// window of the game's process. Another top-level window of the game's process (its message,
+// its invitation) covers the board as another program's would. Remembers the last window asked
+// about: most points of one read hit the same window.
+class BoardAtPoint {
  public:
-  explicit ProcessAtPoint(Os& os) : os_(os) {}
-  std::uint32_t operator()(ScreenPoint point) {
+  BoardAtPoint(Os& os, GameWindowState& game)
+      : os_(os), window_(game.Window()), process_(ClickTargetProcess(os, game)) {}
+  bool operator()(ScreenPoint point) {
+    if (process_ == 0) return false;
     const WindowHandle root = os_.RootWindowAt(point);
-    if (root == 0) return 0;
+    if (root == 0) return false;
+    if (window_ != 0) return root == window_;
     if (root != lastWindow_) {
       lastWindow_ = root;
-      lastProcess_ = os_.WindowProcessId(root);
+      lastShows_ = os_.WindowProcessId(root) == process_;
     }
-    return lastProcess_;
+    return lastShows_;
   }
+  bool AnyProcess() const { return process_ != 0; }
 
  private:
   Os& os_;
+  const WindowHandle window_;
+  const std::uint32_t process_;
   WindowHandle lastWindow_ = 0;
-  std::uint32_t lastProcess_ = 0;
+  bool lastShows_ = false;
 };
 
 // Whether the point lies in the rectangle or within a couple of pixels of it: a rectangle and a
@@ -112,9 +121,9 @@ ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const Screen
     return ClickBlock::kGameNotFound;  // messages need a window to go to
   }
   if (route == ClickRoute::kPosted) return ClickBlock::kNone;
-  const std::uint32_t process = ClickTargetProcess(os, game);
+  BoardAtPoint showsBoard(os, game);
   for (const ScreenPoint& point : points) {
-    if (!PointShowsProcess(os, point, process)) {
+    if (!showsBoard(point)) {
       // Without a game window the board was read from the whole screen: a point that shows
       // another program means the game is not where its board was read.
       return game.Window() == 0 ? ClickBlock::kGameNotFound : ClickBlock::kCovered;
@@ -132,8 +141,7 @@ ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point, 
 }
 
 CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect) {
-  const std::uint32_t process = ClickTargetProcess(os, game);
-  ProcessAtPoint processAt(os);
+  BoardAtPoint boardAt(os, game);
   // Asking the system about each of the board's thousand points cost an F4 about 100 ms under
   // Wine; only the points under a window above the game can show another one.
   const std::optional<std::vector<ScreenRect>> above =
@@ -143,7 +151,7 @@ CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect) {
                               [&](const ScreenRect& r) { return NearRect(r, point); })) {
       return true;
     }
-    return processAt(point) == process;
+    return boardAt(point);
   };
   CellMask covered;
   for (int index = 1; index <= kCellCount; ++index) {
@@ -155,7 +163,7 @@ CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect) {
     const std::array<ScreenPoint, 5> points = {TileClickPoint(rect, pos), Offset(rect, left, top),
                                                Offset(rect, right, top), Offset(rect, left, bottom),
                                                Offset(rect, right, bottom)};
-    bool seen = process != 0;
+    bool seen = boardAt.AnyProcess();
     for (const ScreenPoint& point : points) seen = seen && showsGame(point);
     if (!seen) covered.set(static_cast<std::size_t>(index - 1));
   }

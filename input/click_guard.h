@@ -1,6 +1,10 @@
-// The checks made right before every synthesized click: the point must show a window of the
-// game's process, and the game window must be there, shown and not minimised. A click that
-// fails them is not made. A click posted to the game's window (background mode) never lands on
+// The checks made right before every synthesized click: the game window must be there, shown
+// and not minimised, and the point must show it. A board place is the game's only where the
+// game window itself is the window there (or its child): any other top-level window over it, of
+// another program or of the game's own process (its message, its invitation), covers it. A
+// click on one of the game's controls may land on any window of the game's process, where the
+// game shows that control (a question of its own over the board). A click that fails them is
+// not made. A click posted to the game's window (background mode) never lands on
 // another program, so for it what covers the point does not matter.
 #pragma once
 
@@ -53,19 +57,24 @@ ClickBlock CheckGameForClicks(Os& os, GameWindowState& game);
 bool PointShowsProcess(Os& os, ScreenPoint point, std::uint32_t process);
 
 // Every check for clicks on board places at these points (a pair's two checked together):
-// the game as above, its window where the board was read, and each point showing the game.
+// the game as above, its window where the board was read, and each point showing the game
+// window itself (without a game window, the board read from the whole screen: a window of the
+// game's process).
 // Posted, the clicks need a game window, and the points are not asked about.
 ClickBlock CheckTileClicks(Os& os, GameWindowState& game, std::span<const ScreenPoint> points,
                            ClickRoute route = ClickRoute::kSystemInput);
 
 // Every check for a click at a screen point over the game's own window (its start and
-// reshuffle controls); window 0 is no game window. Posted, the point is not asked about.
+// reshuffle controls, the reshuffle's confirmation); window 0 is no game window. The point may
+// show any window of the game's process: each control is clicked only once its place has shown
+// it, and the game may show one in a window of its own. Posted, the point is not asked about.
 ClickBlock CheckGameWindowClick(Os& os, WindowHandle window, ScreenPoint point,
                                 ClickRoute route = ClickRoute::kSystemInput);
 
-// The board places that lie partly under a window of another process (at their click point
-// or a corner of their sample), for a board read from a window at `rect` (the screen's
-// rectangle when read from the whole screen). Every place, when no process may take clicks.
+// The board places that lie partly under another top-level window than the game's, of another
+// program or of the game's own process (at their click point or a corner of their sample), for
+// a board read from a window at `rect` (the screen's rectangle when read from the whole screen:
+// then only other programs' windows cover). Every place, when no process may take clicks.
 CellMask CoveredCells(Os& os, GameWindowState& game, const ScreenRect& rect);
 
 }  // namespace lanxi

@@ -48,8 +48,15 @@ ClickBlock Recorded(Os& os, GameWindowState& game, ClickBlock block, const char*
   return block;
 }
 
+// Whether a window has come over a place since its check, which may lie a pair's 10 ms
+// back: the game's own message shows at any moment. Posted clicks go to the window anyway.
+bool CoveredSinceChecked(Os& os, WindowHandle window, ScreenPoint point, ClickRoute route) {
+  return route != ClickRoute::kPosted && window != 0 && os.RootWindowAt(point) != window;
+}
+
 // A click at a point already checked, inside the game's DPI scope.
 ClickBlock ClickCheckedPoint(Os& os, WindowHandle window, ScreenPoint point, ClickRoute route) {
+  if (CoveredSinceChecked(os, window, point, route)) return ClickBlock::kCovered;
   const bool made = route == ClickRoute::kPosted ? PostLeftClick(os, window, point)
                                                  : ClickAtScreenPoint(os, point.x, point.y);
   return made ? ClickBlock::kNone : ClickBlock::kInputRejected;
@@ -73,6 +80,7 @@ std::optional<ClickBlock> ClickCheckedPointWhenDue(Os& os, WindowHandle window, 
   }
   os.SleepUntilMicros(dueUs);
   if (route == ClickRoute::kPosted) return ClickCheckedPoint(os, window, point, route);
+  if (CoveredSinceChecked(os, window, point, route)) return ClickBlock::kCovered;
   return PressAndRelease(os, point) ? ClickBlock::kNone : ClickBlock::kInputRejected;
 }
 

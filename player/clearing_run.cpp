@@ -6,6 +6,7 @@
 
 #include "base/text_conversions.h"
 #include "input/tile_clicks.h"
+#include "os/dpi_scope.h"
 #include "player/clearing_tick.h"
 #include "player/click_block_captions.h"
 #include "player/pace_controls.h"
@@ -178,6 +179,8 @@ bool ClearingRun::FinishHalfPair(bool forRead) {
 
 void ClearingRun::PairClicked(const TilePair& pair) {
   hiddenSinceMs_.reset();
+  coveredSinceMs_.reset();
+  ShowCover(false);
   ++state_.game.counts.pairs;
   if (LastTilesOfBoard(state_.grid, pair.first, pair.second))
     state_.controls.Tally().LastPairClicked();
@@ -216,6 +219,8 @@ void ClearingRun::Toggle(bool isHotkey) {
 
 void ClearingRun::Start() {
   hiddenSinceMs_.reset();
+  coveredSinceMs_.reset();
+  coverShown_ = false;
   FollowGameRect();
   ControlModel& controls = state_.controls;
   if (const ClickBlock block = CheckGameForClicks(os_, state_.game); block != ClickBlock::kNone) {
@@ -284,6 +289,8 @@ void ClearingRun::Stop(RunStop why, ClickBlock block) {
   // A half pair's second click would select a tile of whatever the game shows next.
   halfPair_.reset();
   hiddenSinceMs_.reset();
+  coveredSinceMs_.reset();
+  coverShown_ = false;
   confirmation_.Forget();
   SetState({RunState::Phase::kStopped, why});
 }
@@ -326,6 +333,16 @@ void ClearingRun::OnBlocked(ClickBlock block) {
     return;
   }
   ++state_.game.counts.blockedClicks;
+  if (block == ClickBlock::kCovered) {
+    if (!coveredSinceMs_) {
+      Note(FlightKind::kPause, "covered");
+      coveredSinceMs_ = NowMs();
+    }
+    if (NowMs() - *coveredSinceMs_ < kCoverWaitMs) {
+      SetCoveredPlacesAside();
+      return;
+    }
+  }
   if (block == ClickBlock::kGameMoved) {
     // The pairs in flight were clicked at the old place: they are judged where the moved window
     // shows them now, and the next clicks go to the new place. Only a settled run, or a window
@@ -344,6 +361,68 @@ void ClearingRun::OnBlocked(ClickBlock block) {
     return;
   }
   Stop(RunStop::kClicksBlocked, block);
+}
+
+void ClearingRun::SetCoveredPlacesAside() {
+  GameWindowState& game = state_.game;
+  DpiScope scope(os_, game.Window());  // the rectangle and the points in the game's pixels
+  if (halfPair_) {
+    const ScreenPoint second = TileClickPoint(game.Rect(), halfPair_->pair.second);
+    if (CheckTileClicks(os_, game, {&second, 1}, pictures_.Route()) == ClickBlock::kCovered) {
+      // A window came over the half pair's second place between its clicks: a click on its
+      // first tile, selected, takes the selection back (else the next pair's first click
+      // would meet it), and both wait for a read.
+      const TilePair pair = halfPair_->pair;
+      halfPair_.reset();
+      ClickTile(os_, game, pair.first, pictures_.Route());
+      state_.grid.At(pair.first).kind = kCoveredKind;
+      state_.grid.At(pair.second).kind = kCoveredKind;
+    }
+  }
+  const CellMask covered = CoveredCells(os_, game, game.Rect());
+  for (int i = 0; i < kCellCount; ++i) {
+    BoardCell& cell = state_.grid.cells[static_cast<std::size_t>(i)];
+    if (covered.test(static_cast<std::size_t>(i)) && cell.kind != 0) cell.kind = kCoveredKind;
+  }
+}
+
+bool ClearingRun::WaitsForCover() {
+  const auto coveredPlaces = [this] {
+    int n = 0;
+    for (const BoardCell& cell : state_.grid.cells) n += cell.kind == kCoveredKind;
+    return n;
+  };
+  if (coveredPlaces() == 0 || FindFirstPair(state_.grid).pair) return false;
+  if (!coveredSinceMs_) {
+    Note(FlightKind::kPause, "covered");
+    coveredSinceMs_ = NowMs();
+  }
+  if (NowMs() - *coveredSinceMs_ >= kCoverWaitMs) {
+    // Nothing of the board seen: its clicks would all miss the game.
+    if (coveredPlaces() == kCellCount) {
+      ++state_.game.counts.blockedClicks;
+      Stop(RunStop::kClicksBlocked, ClickBlock::kCovered);
+      return true;
+    }
+    return false;  // the pairs left lie under a window that stays: reported as none
+  }
+  if (NowMs() - coveredReadMs_ >= kCoveredLookMs) {
+    coveredReadMs_ = NowMs();
+    ReadBoard("covered");
+    FollowGameRect();
+    if (FindFirstPair(state_.grid).pair) {
+      ShowCover(false);
+      return false;
+    }
+  }
+  ShowCover(true);
+  return true;
+}
+
+void ClearingRun::ShowCover(bool covered) {
+  if (covered == coverShown_) return;
+  coverShown_ = covered;
+  state_.controls.SetStatusCaption(std::string(covered ? kCaptionGameCovered : kCaptionRunStarted));
 }
 
 void ClearingRun::StopForUser(const HandSeen& seen) {
@@ -451,6 +530,7 @@ ClickBlock ClearingRun::ClickNextPair() {
   if ((halfPair_ || !confirmation_.Settled()) && !FindFirstPair(state_.grid).pair) {
     return ClickBlock::kNone;
   }
+  if (WaitsForCover()) return ClickBlock::kNone;
   if (state_.planBoards) {
     if (const std::optional<ClickBlock> block = PlannedStep()) return *block;
     // Past the plan with no pair left in the model: the board is read (and planned) afresh

@@ -61,6 +61,14 @@ inline constexpr std::int64_t kHiddenSettleMs = 500;
 // How often a run that lost the game's picture looks whether it shows again, in ms.
 inline constexpr std::int64_t kOutOfViewLookMs = 100;
 
+// Board places under another window (another program's, or the game's own message over its
+// board) are set aside until a read sees them again, and the run goes on with the pairs
+// elsewhere. With no pair left elsewhere it reads the board again every kCoveredLookMs ms;
+// once covered places have kept it from every pair for kCoverWaitMs, it goes on as the read
+// stands: a board with nothing to click reports no pair, and one it sees nothing of stops it.
+inline constexpr std::int64_t kCoveredLookMs = 200;
+inline constexpr std::int64_t kCoverWaitMs = 10000;
+
 // Runs on the event-loop thread; the automatic mode reads and writes the same model.
 //
 // The run composes three pieces: the pictures of the game (BoardPictures), the confirmation of
@@ -132,8 +140,18 @@ class ClearingRun {
   // A pair's cells as the run's looks take them: a blank cell is a link or an effect while the
   // rest of the board shows.
   PairLook LookAt(const TilePair& pair);
-  // A pair kept from the game: a moved window is read again, anything else stops the run.
+  // A pair kept from the game: a moved window is read again, a covered place set aside (the
+  // run stops once covers have kept every pair back for kCoverWaitMs), anything else stops
+  // the run.
   void OnBlocked(ClickBlock block);
+  // Takes the board places that another window covers now out of the model, until a read; a
+  // half pair whose second place it covers is taken back.
+  void SetCoveredPlacesAside();
+  // With no pair left but some places covered: whether the tick waits for the cover to go
+  // (reading the board again now and then) instead of reporting no pair.
+  bool WaitsForCover();
+  // The caption says that a window covers the pairs left, or again that the run goes.
+  void ShowCover(bool covered);
   // Capture and analysis as F4 makes them; nothing is in flight afterwards. `why` names the
   // read in the flight recorder.
   void ReadBoard(const char* why);
@@ -181,6 +199,11 @@ class ClearingRun {
   bool boardFresh_ = false;                    // no pair clicked since the board was last read
   std::optional<std::int64_t> hiddenSinceMs_;  // the game window found hidden by a tick
   std::int64_t outOfViewLookMs_ = 0;           // the last look for the game's picture
+  // Covered places have kept pairs back since then (no pair was clicked since); the last read
+  // made while waiting for them; whether the caption says so.
+  std::optional<std::int64_t> coveredSinceMs_;
+  std::int64_t coveredReadMs_ = 0;
+  bool coverShown_ = false;
   // This round of looks' answer of ShowsNothingThisTick.
   std::uint64_t lookRounds_ = 0;
   std::uint64_t nothingAskedAtRound_ = 0;

@@ -203,6 +203,10 @@ std::string FormatStart(const Options& options, Point position, std::uint32_t pr
   if (options.evening) {
     line.Unsigned("evening", *options.evening).Number("evening_game", options.eveningFirstGame);
   }
+  if (options.popup) {
+    line.List("popup", std::to_string(options.popup->atMs) + "," +
+                           std::to_string(options.popup->durationMs));
+  }
   return line.Done();
 }
 

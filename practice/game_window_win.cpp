@@ -29,6 +29,7 @@ constexpr wchar_t kTitle[] = L"QQ游戏 - 连连看角色版";
 constexpr UINT_PTR kWonTimer = 1;
 constexpr UINT_PTR kLinkTimer = 2;
 constexpr UINT_PTR kFrameTimer = 3;
+constexpr UINT_PTR kPopupTimer = 4;
 
 // --- RAII for the handles this window owns ----------------------------------------------
 
@@ -289,6 +290,9 @@ class GameWindow {
     } else if (id == kFrameTimer) {
       KillTimer(hwnd_, kFrameTimer);
       ShowFrame();
+    } else if (id == kPopupTimer) {
+      KillTimer(hwnd_, kPopupTimer);
+      popup_.Show(hwnd_, kPopupPlace, options_.popup->durationMs);
     } else if (id == kWonTimer) {
       KillTimer(hwnd_, kWonTimer);
       Apply(ReturnToReady(game_), now);
@@ -321,6 +325,9 @@ class GameWindow {
       desktopChanged |= e.type == GameEvent::Type::kDark || e.type == GameEvent::Type::kLight;
       if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kWon) {
         SetTimer(hwnd_, kWonTimer, static_cast<UINT>(options_.wonDelayMs), nullptr);
+      }
+      if (e.type == GameEvent::Type::kScreen && e.screen == Screen::kPlaying && options_.popup) {
+        SetTimer(hwnd_, kPopupTimer, static_cast<UINT>(std::max(options_.popup->atMs, 1)), nullptr);
       }
     }
     // A timer may come a little early by this clock; then it is set again for the rest.

@@ -106,6 +106,7 @@ const char* const kUsage =
     "              [--reshuffle-ms=MS] [--lose-click=N[,N...]] [--silent-finish-ms=MS]\n"
     "              [--dark-after-pairs=N --dark-ms=MS] [--deaf] [--selection-on-face]\n"
     "              [--evening=SEED [--evening-game=N]]\n"
+    "              [--popup=AT_MS:DURATION_MS]\n"
     "  --link-ms: a linked pair stays shown with its link MS ms before it goes; clicks meanwhile\n"
     "             are ignored (default 0: at once)\n"
     "  --link-takes-clicks: the linked pair leaves the board at once and further clicks count,\n"
@@ -135,7 +136,10 @@ const char* const kUsage =
     "             of the game's own over the board, a move of the game's window; logged as the\n"
     "             deal's \"evening\" line (excludes the options of single faults)\n"
     "  --evening-game: the number of this start's first deal in the evening (default 1), so\n"
-    "             that a game opened again goes on with the same evening";
+    "             that a game opened again goes on with the same evening\n"
+    "  --popup:   AT_MS ms after each game enters play, a plain topmost window of the game's\n"
+    "             own shows over the board's lower right for DURATION_MS ms; clicks into it\n"
+    "             reach no tile and are logged (popup_shown, popup_click, popup_gone)";
 
 std::optional<Options> ParseOptions(std::span<const std::string> args, std::string* error) {
   Options options;
@@ -176,6 +180,9 @@ std::optional<Options> ParseOptions(std::span<const std::string> args, std::stri
     } else if (name == "--lose-clicks") {
       ok = ParseNumber(value, &options.lostClicksPercent) && options.lostClicksPercent >= 0 &&
            options.lostClicksPercent <= 100;
+    } else if (name == "--popup") {
+      options.popup = ParsePopupTimes(value);
+      ok = options.popup.has_value();
     } else if (ParseReshuffleOption(name, value, &options, &ok)) {
     } else if (ParseSilenceOption(name, value, eq != std::string_view::npos, &options, &ok)) {
     } else if (ParseEveningOption(name, value, &options, &ok)) {

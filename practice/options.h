@@ -9,6 +9,7 @@
 
 #include "practice/geometry.h"
 #include "practice/layouts.h"
+#include "practice/popup.h"
 
 namespace lanxi::practice {
 
@@ -44,6 +45,9 @@ struct Options {
   // deal of this process is number eveningFirstGame, so a reopened game goes on with the evening.
   std::optional<std::uint64_t> evening{};
   int eveningFirstGame = 1;
+  // A window of the game's own over the board's lower right (kPopupPlace) in every game, for
+  // a while after it enters play; none: never.
+  std::optional<PopupTimes> popup;
 };
 
 // The default place: clear of the player's window at (50, 50) and of the screen's corner.

@@ -1,18 +1,29 @@
 // A window of the game's own over part of its board for a while, as a real game shows its
-// messages and invitations: where it shows, and its log lines.
+// messages and invitations: when it shows in each game, for how long, where, and its log lines.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "practice/geometry.h"
 
 namespace lanxi::practice {
 
-// Where it shows, in the game window's pixels: 300 x 100 over the board's lower right, clear of
-// the controls and the screens' probe points.
-inline constexpr Rect kPopupPlace{kBoardArea.x + kBoardArea.width - 300,
-                                  kBoardArea.y + kBoardArea.height - 100, 300, 100};
+// When a game's popup shows: atMs after the game enters play, for durationMs.
+struct PopupTimes {
+  int atMs = 0;
+  int durationMs = 0;
+  friend bool operator==(const PopupTimes&, const PopupTimes&) = default;
+};
+
+// Where it shows by default, in the game window's pixels: 300 x 100 over the board's lower
+// right (columns 10..19, rows 9..11), clear of the controls and the screens' probe points.
+inline constexpr Rect kPopupPlace{289, 467, 300, 100};
+
+// "AT_MS:DURATION_MS", both whole numbers, the duration above 0; nullopt otherwise.
+std::optional<PopupTimes> ParsePopupTimes(std::string_view text);
 
 // The log's lines: it showed (its place on the screen and size), it went, and a click that
 // landed in it (`at` in the game window's pixels, `sentMs` when the click was made by the

@@ -7,30 +7,9 @@
 namespace lanxi::practice {
 namespace {
 
-constexpr wchar_t kPopupClass[] = L"LanxiPracticePopup";
-constexpr wchar_t kPopupText[] = L"您有一条新消息";
+constexpr wchar_t kClassName[] = L"LanxiPracticePopup";
 constexpr UINT_PTR kHideTimer = 1;
-constexpr COLORREF kFace = RGB(0xF0, 0xF0, 0xF0);  // plain, as a notice's face is
-constexpr COLORREF kCaption = RGB(0x2A, 0x88, 0xC0);
-constexpr int kCaptionHeight = 24;
-
-void Paint(HWND hwnd) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(hwnd, &ps);
-  RECT all;
-  GetClientRect(hwnd, &all);
-  HBRUSH face = CreateSolidBrush(kFace);
-  FillRect(dc, &all, face);
-  DeleteObject(face);
-  RECT caption{all.left, all.top, all.right, all.top + kCaptionHeight};
-  HBRUSH strip = CreateSolidBrush(kCaption);
-  FillRect(dc, &caption, strip);
-  DeleteObject(strip);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
-  DrawTextW(dc, kPopupText, -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-  EndPaint(hwnd, &ps);
-}
+constexpr COLORREF kFace = RGB(0xD4, 0xD0, 0xC8);  // one plain colour, as a message box's face
 
 }  // namespace
 
@@ -47,11 +26,12 @@ void PopupWindow::Show(HWND game, Rect place, int durationMs) {
     wc.lpfnWndProc = &PopupWindow::WndProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kPopupClass;
+    wc.lpszClassName = kClassName;
     RegisterClassExW(&wc);
-    hwnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass,
-                            kPopupText, WS_POPUP | WS_BORDER, at.x, at.y, place.width, place.height,
-                            nullptr, nullptr, wc.hInstance, this);
+    // Not owned by the game window: a top-level window of its own, as a game's invitation is.
+    hwnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName,
+                            L"消息", WS_POPUP, at.x, at.y, place.width, place.height, nullptr,
+                            nullptr, wc.hInstance, this);
     if (!hwnd_) return;
   }
   place_ = place;
@@ -73,8 +53,7 @@ LRESULT CALLBACK PopupWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LP
   if (message == WM_NCCREATE) {
     auto* self =
         static_cast<PopupWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    // Its messages while it is being made already need the handle.
-    self->hwnd_ = hwnd;
+    self->hwnd_ = hwnd;  // the messages of its creation come before CreateWindowExW returns
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<PopupWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -84,12 +63,22 @@ LRESULT CALLBACK PopupWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LP
 
 LRESULT PopupWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      Paint(hwnd_);
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = BeginPaint(hwnd_, &ps);
+      RECT r{0, 0, place_.width, place_.height};
+      HBRUSH face = CreateSolidBrush(kFace);
+      FillRect(dc, &r, face);
+      DeleteObject(face);
+      EndPaint(hwnd_, &ps);
       return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
     case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;  // a click is counted, the game keeps the foreground
+      return MA_NOACTIVATE;
     case WM_LBUTTONDOWN: {
+      // The click's own time: the input's tick count against now, as the game's clicks carry.
       const std::int64_t now = now_();
       const auto waitedMs =
           static_cast<DWORD>(GetTickCount() - static_cast<DWORD>(GetMessageTime()));

@@ -1,6 +1,6 @@
 // The game's popup on Windows: a plain topmost window of the game's own process over part of
-// its board (top-level, not the game window's child), shown without taking the focus and gone
-// after its time, that logs when it shows and goes and every click that lands in it.
+// its board, shown without taking the focus and gone after its time, that logs when it shows
+// and goes and every click that lands in it.
 #pragma once
 
 #include <windows.h>

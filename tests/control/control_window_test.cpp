@@ -357,7 +357,11 @@ struct Desk {
       ++noTileClicks;
       return;
     }
-    if (!selected || *selected == clicked || kinds.at(CellIndex(*selected)) != kind->second) {
+    if (selected && *selected == clicked) {
+      Select(std::nullopt);  // a click on the selected tile takes the selection back
+      return;
+    }
+    if (!selected || kinds.at(CellIndex(*selected)) != kind->second) {
       if (selected && *selected != clicked) ++refusedPairs;
       Select(clicked);
       return;
@@ -722,13 +726,14 @@ TEST(ClearingRun, StopsWithoutAClickOnceItsClicksWouldMissTheGame) {
     const char* name;
     std::function<void(Desk&)> happen;
     const char* caption;
+    std::int64_t waitedMs = 0;  // how long the run waits for the game to show again
   };
   const Case cases[] = {
       {"another program over the board",
        [](Desk& d) {
          d.os.AddWindow({"other", {0, 0, 1280, 1024}, {}, {}});
        },
-       "游戏被其他窗口遮住"},
+       "游戏被其他窗口遮住", kCoverWaitMs},
       {"the game minimised", [](Desk& d) { d.os.Window(d.game).minimized = true; },
        "游戏窗口已最小化"},
       {"the game hidden", [](Desk& d) { d.os.Window(d.game).visible = false; }, "游戏窗口未显示"},
@@ -746,7 +751,7 @@ TEST(ClearingRun, StopsWithoutAClickOnceItsClicksWouldMissTheGame) {
       ASSERT_EQ(ButtonPoints(d.os).size(), 2u);  // one pair
       c.happen(d);
       const std::size_t before = d.os.input.size();
-      d.clock.AdvanceMs(3000);  // ticks and the re-press's period
+      d.clock.AdvanceMs(3000 + c.waitedMs);  // ticks and the re-press's period
       EXPECT_TRUE(ButtonPoints(d.os, before).empty());
       EXPECT_EQ(d.controls.StatusCaption(), c.caption);
       EXPECT_EQ(d.controls.Period(Control::时钟1), 0);
@@ -808,6 +813,83 @@ TEST(ClearingRun, PlacesUnderAnotherWindowAreLeftAloneAndTheRestCleared) {
   EXPECT_EQ(ButtonPoints(d.os).size(), 2u * 25);
   EXPECT_EQ(d.kinds.size(), 4u);
   EXPECT_EQ(d.controls.StatusCaption(), "1");
+}
+
+// The game's own message (a topmost window of its process, plain grey) over the board's lower
+// right for 1.5 s, once 20 pairs have gone or between the two clicks of a pair whose second
+// place it covers: its face is never read as tiles nor clicked, the run goes on with the pairs
+// elsewhere meanwhile, and the places it covered are read afresh once it has gone: no click on
+// a place from the picture before, no refused pair.
+TEST(ClearingRun, AMessageOfTheGamesOwnOverTheBoardPausesOnlyThePairsUnderIt) {
+  for (const bool betweenClicks : {false, true})
+    for (const int lateMs : {0, 40})
+      for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << (automatic ? "automatic mode" : "F4") << ", answers " << lateMs
+                     << " ms late" << (betweenClicks ? ", between a pair's clicks" : ""));
+        Desk d;
+        d.removalDelayMs = lateMs;  // late, several pairs are in flight when it shows
+        d.AddGame(PairRows(kRows));
+        const ScreenRect place{Desk::kGameRect.left + 289, Desk::kGameRect.top + 467,
+                               Desk::kGameRect.left + 589, Desk::kGameRect.top + 567};
+        const std::uint32_t process = d.os.WindowProcessId(d.game);
+        WindowHandle message = 0;
+        std::optional<Picture> under;
+        std::int64_t shownMs = -1;
+        std::int64_t goneMs = -1;
+        int messageClicks = 0;
+        int removed = 0;
+        const auto show = [&] {
+          shownMs = d.clock.NowMs();
+          message = d.os.AddWindow({"message", place, {}, {}, process});
+          under = d.GamePicture();
+          d.GamePicture().Fill(289, 467, 300, 100, 0x00D4D0C8);  // the screen shows it there
+          d.clock.ScheduleAt((shownMs + 1500) * 1000, [&] {
+            goneMs = d.clock.NowMs();
+            d.os.RemoveWindow(message);
+            for (int y = 467; y < 567; ++y)
+              for (int x = 289; x < 589; ++x) d.GamePicture().At(x, y) = under->At(x, y);
+          });
+        };
+        d.onPairRemoved = [&] {
+          if (++removed == 20 && !betweenClicks) show();
+        };
+        // A click on the message reaches the message, not the game. The first click on column 9
+        // of row 9, whose partner lies under the message, brings it.
+        const auto game = d.os.onButtons;
+        const ScreenPoint firstOfPair{Desk::kGameRect.left + 31 * 9 - 2,
+                                      Desk::kGameRect.top + 34 * 9 + 163};
+        d.os.onButtons = [&](const InputEvent& e) {
+          if (d.os.IsWindow(message) && e.kind == InputEvent::kButtons && Inside(e.point, place)) {
+            ++messageClicks;
+            return;
+          }
+          if (betweenClicks && message == 0 && e.kind == InputEvent::kButtons &&
+              e.flags[0] == mouse_flag::kLeftDown && e.point == firstOfPair)
+            show();
+          game(e);
+        };
+        d.window.OnCreated();
+        d.controls.SetChecked(Control::选择框2, false);
+        if (automatic) d.controls.SetText(Control::按钮4, "停止");
+        d.window.SetInstantPace();
+        d.PressF4();
+        for (int ms = 0; ms < 30000 && !d.kinds.empty(); ++ms) d.clock.AdvanceMs(1);
+
+        ASSERT_GE(goneMs, 0);
+        EXPECT_EQ(messageClicks, 0);
+        EXPECT_TRUE(d.kinds.empty()) << d.kinds.size() << " tiles left";
+        EXPECT_EQ(d.refusedPairs, 0);
+        EXPECT_EQ(d.noTileClicks, 0);
+        const auto takenBetween = [&](std::int64_t from, std::int64_t to) {
+          return std::count_if(d.takenAtMs.begin(), d.takenAtMs.end(),
+                               [&](std::int64_t t) { return t > from && t < to; });
+        };
+        EXPECT_GT(takenBetween(shownMs, goneMs), 0);  // the run went on meanwhile
+        // Every pair with a tile under it was taken after it went (5 of each of rows 9..11).
+        EXPECT_GE(takenBetween(goneMs, d.clock.NowMs() + 1), 15);
+        EXPECT_NE(d.controls.StatusCaption(), "游戏被其他窗口遮住");
+      }
 }
 
 TEST(ClearingRun, AGameMovedDuringARunIsReadAgainAndClickedAtItsNewPlace) {
@@ -2347,7 +2429,7 @@ TEST(FlightRecorder, KeptClicksStopsAndTheUsersHandShowWithTheirCauses) {
     d.PressF4();
     d.clock.AdvanceMs(1000);
     d.os.AddWindow({"other", {0, 0, 1280, 1024}, {}, {}});
-    d.clock.AdvanceMs(1000);
+    d.clock.AdvanceMs(1000 + kCoverWaitMs);  // a cover is waited out for a while
     const std::vector<Recorded> lines = Timeline(d, {"click refused", "run"});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].line, "run\tstart\tF4");

@@ -236,6 +236,53 @@ TEST_F(FaultsAgainstGame, AnotherProgramOverPartOfTheBoardIsNeverClicked) {
       PairsIn(log).size(), CountEvents(log, "refused"), other.Clicks().size());
 }
 
+// The game's own popup (a plain topmost window of its process, 300 x 100 over the board's lower
+// right for 3 s, 400 ms into the game) while the automatic mode clears at the fastest pace: no
+// click lands in it, and once it has gone its places are read afresh: no refused pair and no
+// click on an emptied place. (On a full board the pairs the run can reach may all lie under it
+// for a while: the run then waits, so the pairs meanwhile are a figure, not a requirement.)
+TEST_F(FaultsAgainstGame, APopupOfTheGamesOwnOverTheBoardIsNeverClickedAndTheGameIsWon) {
+  ASSERT_NO_FATAL_FAILURE(Launch({"--layout=clearable", "--seed=73", "--start=ready",
+                                  "--pos=460,330", "--won-delay=600000", "--popup=400:3000"}));
+  ASSERT_TRUE(lanxi.Start()) << "lanxi.exe did not come up";
+  ASSERT_TRUE(lanxi.SetInstantPace());
+  ASSERT_TRUE(lanxi.SwitchAutoPlay(true));
+  ASSERT_TRUE(game->WaitForEvent("deal", kStartTimeoutMs)) << "the start point was not clicked";
+  const auto won = game->WaitForEvent("won", kRunTimeoutMs);
+  ASSERT_TRUE(won) << PairsIn(game->Log()).size() << " pairs, caption " << lanxi.Caption();
+  const auto gone = game->WaitForEvent("popup_gone", kRunTimeoutMs);
+  ASSERT_TRUE(gone) << CountEvents(game->Log(), "popup_shown") << " popups shown";
+  ExpectAlive();
+
+  const auto log = game->Log();
+  const LogRecord shown = log[static_cast<std::size_t>(IndexOf(log, "popup_shown"))];
+  EXPECT_LT(shown.t, won->t) << "the popup came after the game";
+  int pairsMeanwhile = 0;
+  int emptiedSoonAfter = 0;
+  int clickedAfterShown = 0;  // made once it showed: the guard's to keep
+  int onTheirWay = 0;         // made before it showed, and taken by it
+  for (const LogRecord& r : log) {
+    pairsMeanwhile += r.event == "pair" && r.t > shown.t && r.t < gone->t;
+    emptiedSoonAfter += r.event == "no_tile" && r.t >= gone->t && r.t < gone->t + 1000;
+    if (r.event == "popup_click")
+      ++(r.Number("sent", r.t) >= shown.t ? clickedAfterShown : onTheirWay);
+  }
+  EXPECT_EQ(clickedAfterShown, 0) << "clicks into the popup";
+  // A click already on its way when it showed is lost into it, and the pairs clicked ahead of
+  // its answer may be refused: that is a lost click's cost, not a stale picture's.
+  if (onTheirWay == 0) {
+    EXPECT_EQ(CountEvents(log, "refused"), 0);
+    EXPECT_EQ(CountEvents(log, "no_tile"), 0);
+  }
+  std::printf(
+      "[ figures  ] game's own popup: %d clicks into it made after it showed, %d on their way; "
+      "%d pairs while it showed, %d refused, %d clicks on emptied places in the second after it "
+      "went, %zu pairs, %.2f s deal to win\n",
+      clickedAfterShown, onTheirWay, pairsMeanwhile, CountEvents(log, "refused"), emptiedSoonAfter,
+      PairsIn(log).size(),
+      double(won->t - log[static_cast<std::size_t>(IndexOf(log, "deal"))].t) / 1000.0);
+}
+
 TEST_F(FaultsAgainstGame, GameMinimisedDuringARunTakesNoFurtherClick) {
   // Another program's window lies under the game, where the clicks would land once the game
   // is out of the way.

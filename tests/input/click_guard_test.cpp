@@ -55,11 +55,11 @@ TEST(ClickGuard, TileClicksReachOnlyAShownGameWhereItsBoardWasRead) {
   };
   const std::vector<Case> cases = {
       {"the game alone", [](Desk&) {}, ClickBlock::kNone},
-      {"a window of the game's own process on top (its dialog)",
+      {"a window of the game's own process over the second point (its message)",
        [](Desk& t) {
          t.Cover({600, 500, 800, 620}, kGameProcess);
        },
-       ClickBlock::kNone},
+       ClickBlock::kCovered},
       {"another program beside the points",
        [](Desk& t) {
          t.Cover({130, 248, 200, 300});
@@ -159,8 +159,40 @@ TEST_F(GuardTest, GameWindowClicksNeedTheWindowShownAndThePointItsOwn) {
   const WindowHandle cover = Cover({700, 600, 800, 700});
   EXPECT_EQ(CheckGameWindowClick(os, gameWindow, start), ClickBlock::kCovered);
   os.RemoveWindow(cover);
+  // A control the game shows in a window of its own (a question over the board) takes the
+  // click; a tile under the same window does not.
+  const ScreenPoint confirm{kGameRect.left + 441, kGameRect.top + 346};
+  const WindowHandle question = Cover({500, 350, 700, 450}, kGameProcess);
+  EXPECT_EQ(CheckGameWindowClick(os, gameWindow, confirm), ClickBlock::kNone);
+  EXPECT_EQ(CheckTileClicks(os, game, {&confirm, 1}), ClickBlock::kCovered);
+  os.RemoveWindow(question);
   os.Window(gameWindow).minimized = true;
   EXPECT_EQ(CheckGameWindowClick(os, gameWindow, start), ClickBlock::kGameMinimized);
+}
+
+// The game's own message over the board's lower right (300 x 100, topmost) covers its places
+// as another program's window would: before, its plain face was read as tiles of one kind and
+// clicked. Gone, it covers nothing.
+TEST_F(GuardTest, AWindowOfTheGamesOwnProcessOverTheBoardCoversThePlacesUnderIt) {
+  const WindowHandle message =
+      Cover({kGameRect.left + 289, kGameRect.top + 467, kGameRect.left + 589, kGameRect.top + 567},
+            kGameProcess);
+  const CellMask covered = CoveredCells(os, game, kGameRect);
+  // Columns 10..19 (column 10's sample ends at x 318) and rows 9..11 (row 9's at y 494).
+  EXPECT_EQ(covered.count(), 10u * 3u);
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      EXPECT_EQ(covered.test(CellIndex({column, row}) - 1), column >= 10 && row >= 9)
+          << column << "," << row;
+    }
+  }
+  EXPECT_EQ(ClickTilePair(os, game, {12, 10}, {1, 1}), ClickBlock::kCovered);
+  EXPECT_EQ(Clicks(), 0);
+  EXPECT_EQ(ClickTilePair(os, game, {9, 10}, {10, 8}), ClickBlock::kNone);
+
+  os.RemoveWindow(message);
+  EXPECT_TRUE(CoveredCells(os, game, kGameRect).none());
+  EXPECT_EQ(ClickTilePair(os, game, {12, 10}, {1, 1}), ClickBlock::kNone);
 }
 
 TEST_F(GuardTest, PlacesPartlyUnderAnotherProgramAreUnseenAndNeitherPairNorLetALinkThrough) {
