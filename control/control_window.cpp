@@ -222,6 +222,8 @@ void ControlWindow::ApplyTimerPeriod(Control timer) {
   // thread itself; arming it again would restart its countdown.
   if (period == armedPeriod_[Slot(timer)]) return;
   armedPeriod_[Slot(timer)] = period;
+  // The clearing timer's ticks come on time only on the fine clock: held while it is armed.
+  if (timer == Control::时钟1) runClock_ = period > 0 ? FineClockHold(os_) : FineClockHold();
   loop_.SetTimer(TimerId(timer), period, period > 0 ? TimerHandler(timer) : nullptr);
 }
 

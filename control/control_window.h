@@ -19,6 +19,7 @@
 #include "diagnosis/diagnosis.h"
 #include "hint/hint_mode.h"
 #include "os/event_loop.h"
+#include "os/fine_clock.h"
 #include "os/hand_seen.h"
 #include "os/os.h"
 #include "player/clearing_run.h"
@@ -233,6 +234,7 @@ class ControlWindow final : public OwnF4 {
   HintMode hint_;
   // The period each event-loop timer was last armed with (timer index by Control).
   std::int32_t armedPeriod_[kControlCount] = {};
+  FineClockHold runClock_;  // while 时钟1 is armed
   // Posted timer updates find out through this whether the window still exists.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   mutable std::mutex viewMutex_;

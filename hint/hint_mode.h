@@ -15,6 +15,7 @@
 #include "board/cell_reads.h"
 #include "hint/hint_marks.h"
 #include "os/event_loop.h"
+#include "os/fine_clock.h"
 #include "os/os.h"
 #include "player/plan_worker.h"
 #include "solver/tile_pair.h"
@@ -97,10 +98,11 @@ class HintMode {
   std::unique_ptr<AreaReader> reader_;
   std::unique_ptr<MarksOverlay> overlay_;
   bool on_ = false;
-  bool needRead_ = false;  // the board is read at the next tick
-  bool away_ = false;      // the game was gone, hidden or minimised
-  bool covered_ = false;   // another window lies over a marked place
-  bool shown_ = false;     // the overlay shows the marks
+  FineClockHold watchClock_;  // while the watch's timer goes
+  bool needRead_ = false;     // the board is read at the next tick
+  bool away_ = false;         // the game was gone, hidden or minimised
+  bool covered_ = false;      // another window lies over a marked place
+  bool shown_ = false;        // the overlay shows the marks
   int ticks_ = 0;
   std::int64_t lookedForGameAtMs_ = -kLookForGameMs;
   ScreenRect rect_;  // the game window's, in its own pixels
