@@ -1265,8 +1265,10 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
   struct Case {
     bool granted;
     std::int64_t fastestMs, slowestMs;  // the 26 pairs after the first
+    std::int32_t medianTickUs;
   };
-  for (const Case& c : {Case{true, 26 * 10, 26 * 11}, Case{false, 26 * 15, 26 * 17}}) {
+  for (const Case& c :
+       {Case{true, 26 * 10, 26 * 11, 10000}, Case{false, 26 * 15, 26 * 17, 15625}}) {
     SCOPED_TRACE(c.granted);
     Desk d;
     d.clock.windowsClock = true;
@@ -1279,6 +1281,24 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
     std::printf("[ figures  ] fine clock %s: 26 pairs in %lld ms (%.2f x 10 ms a pair)\n",
                 c.granted ? "granted" : "not granted", static_cast<long long>(TakenOverMs(d)),
                 static_cast<double>(TakenOverMs(d)) / 260);
+    // The timeline's line of the run's ticks, written when F4 stops it, says the same: ticks,
+    // median and slowest period (µs), the pace, the median tick's own time.
+    d.PressF4();
+    std::vector<FlightEvent> ticks;
+    for (const FlightEvent& e : d.state->game.recorder.Span().events)
+      if (e.kind == FlightKind::kTicks) ticks.push_back(e);
+    ASSERT_EQ(ticks.size(), 1u);
+    const auto& n = ticks[0].numbers;
+    EXPECT_GE(n[0], 27);
+    EXPECT_EQ(n[1], c.medianTickUs);
+    EXPECT_GE(n[2], n[1]);
+    EXPECT_EQ(n[3], 1);  // 秒杀's period: the pairs' pace is their clicks' 10 ms apart
+    EXPECT_NE(FlightLine(ticks[0]).find("\tperiod median " + std::to_string(c.medianTickUs) +
+                                        "us\tslowest "),
+              std::string::npos)
+        << FlightLine(ticks[0]);
+    EXPECT_GT(n[4], 0);
+    EXPECT_LT(n[4], n[1]);
   }
 }
 

@@ -34,8 +34,9 @@ class FakeClock {
 
   bool HasPending() const { return !queue_.empty(); }
 
-  // The Windows clock (off: every timer and wait ends exactly when due). Timers and plain
-  // sleeps end on the system's next clock interrupt: every kSystemTickMicros, or every
+  // The Windows clock (off: every timer and wait ends exactly when due). Timers (whose
+  // period is 10 ms at least, USER_TIMER_MINIMUM) and plain sleeps end on the system's next
+  // clock interrupt: every kSystemTickMicros, or every
   // kFineTickMicros while the program holds the fine clock; high-resolution waitable timers
   // within kHighResolutionMicros.
   static constexpr std::int64_t kSystemTickMicros = 15625;

@@ -334,8 +334,10 @@ void FakeEventLoop::SetTimer(int id, int periodMs, std::function<void()> tick) {
 
 void FakeEventLoop::Arm(int id) {
   Timer& t = timers_[id];
+  // Windows takes a period under USER_TIMER_MINIMUM as that minimum.
+  const std::int64_t periodMs = clock_.windowsClock ? std::max(t.periodMs, 10) : t.periodMs;
   t.scheduled = clock_.ScheduleAt(
-      clock_.TimerEnd(clock_.NowMicros() + std::int64_t{t.periodMs} * 1000),
+      clock_.TimerEnd(clock_.NowMicros() + periodMs * 1000),
       [this, id] {
         Timer& fired = timers_[id];
         fired.scheduled = 0;
