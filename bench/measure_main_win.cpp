@@ -875,6 +875,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring baselineLanxi;
   bool hintOnly = false;   // --hint-only: the hint's figures alone
   bool watchOnly = false;  // --watch-only: the watch loop's figures alone
+  bool readsOnly = false;  // --reads-only: the probe's and the cell reads' figures alone
   // --clears KEY,KEY: with --clears-only, these full clears alone (clear, background_clear,
   // drawn_clear, lossy_clear, last_lost_clear, frame_clear, repeat_clear, busy_clear,
   // linked_clear, silent_clear).
@@ -885,6 +886,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a == L"--only-reshuffles") onlyReshuffles = true;
     if (a == L"--hint-only") hintOnly = true;
     if (a == L"--watch-only") watchOnly = true;
+    if (a == L"--reads-only") readsOnly = true;
     if (i + 1 >= argc) continue;
     if (a == L"--out") out = argv[i + 1];
     if (a == L"--frame-ms") frameMs = _wtoi(argv[i + 1]);
@@ -927,15 +929,18 @@ int wmain(int argc, wchar_t** argv) {
     }
     return r.Write(out) ? 0 : 1;
   }
-  MeasureTick(os, r);
-  std::printf("no-pair tick %.0f us (%.0f without trims)\n", r.numbers["tick_us"],
-              r.numbers["tick_no_trim_us"]);
+  if (!readsOnly) {
+    MeasureTick(os, r);
+    std::printf("no-pair tick %.0f us (%.0f without trims)\n", r.numbers["tick_us"],
+                r.numbers["tick_no_trim_us"]);
+  }
   MeasureProbe(os, r);
   std::printf("snapshot %.0f us, probe %.0f us, two cell reads %.0f us\n", r.numbers["snapshot_us"],
               r.numbers["probe_us"], r.numbers["cell_reads_us"]);
   std::printf("calls to the system: %.2f a probe, %.2f a cell read\n",
               r.numbers["probe_system_calls"], r.numbers["cell_read_system_calls"]);
   std::fflush(stdout);
+  if (readsOnly) return r.Write(out) ? 0 : 1;
   if (std::optional<LanxiProgram> player = StartPlayer(r)) {
     MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);

@@ -607,11 +607,30 @@ void WinOs::FocusWindow(WindowHandle window) {
 
 std::uint32_t WinOs::DoubleClickTime() { return ::GetDoubleClickTime(); }
 
+namespace {
+// The DPI context of the window this thread entered last: a window's awareness is fixed when it
+// is made, and asking for another process's window is a call to the system on every probe. It
+// is asked again for another window and after kDpiRecheckMicros (a handle may come to name
+// another window once its own is gone).
+constexpr std::int64_t kDpiRecheckMicros = 250'000;
+struct KnownDpiContext {
+  HWND window = nullptr;
+  DPI_AWARENESS_CONTEXT context = nullptr;
+  std::int64_t until = 0;
+};
+thread_local KnownDpiContext tKnownDpiContext;
+}  // namespace
+
 std::uintptr_t WinOs::EnterDpiContextOf(WindowHandle window) {
   const DpiFunctions& dpi = Dpi();
   tScopeWindows.push_back(nullptr);  // popped by RestoreDpiContext, which every scope calls
   if (window == 0 || !dpi.windowContext || !dpi.setThreadContext) return 0;
-  const DPI_AWARENESS_CONTEXT context = dpi.windowContext(ToHwnd(window));
+  KnownDpiContext& known = tKnownDpiContext;
+  const std::int64_t now = NowMicros();
+  if (known.window != ToHwnd(window) || now >= known.until) {
+    known = {ToHwnd(window), dpi.windowContext(ToHwnd(window)), now + kDpiRecheckMicros};
+  }
+  const DPI_AWARENESS_CONTEXT context = known.context;
   if (!context) return 0;  // not a window (any more)
   // A null result means the context was refused and the thread's own stays in force.
   const auto previous = reinterpret_cast<std::uintptr_t>(dpi.setThreadContext(context));

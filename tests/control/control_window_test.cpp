@@ -1278,9 +1278,11 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
     EXPECT_EQ(ClickedPairs(d).size(), 27u);
     EXPECT_GE(TakenOverMs(d), c.fastestMs);
     EXPECT_LE(TakenOverMs(d), c.slowestMs);
-    std::printf("[ figures  ] fine clock %s: 26 pairs in %lld ms (%.2f x 10 ms a pair)\n",
-                c.granted ? "granted" : "not granted", static_cast<long long>(TakenOverMs(d)),
-                static_cast<double>(TakenOverMs(d)) / 260);
+    std::printf(
+        "[ figures  ] fine clock %s: 26 pairs in %lld ms (%.2f x 10 ms a pair), %.1f "
+        "area reads a pair\n",
+        c.granted ? "granted" : "not granted", static_cast<long long>(TakenOverMs(d)),
+        static_cast<double>(TakenOverMs(d)) / 260, d.os.areaReadCount / 27.0);
     // The timeline's line of the run's ticks, written when F4 stops it, says the same: ticks,
     // median and slowest period (µs), the pace, the median tick's own time.
     d.PressF4();
