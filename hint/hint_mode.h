@@ -98,11 +98,13 @@ class HintMode {
   std::unique_ptr<AreaReader> reader_;
   std::unique_ptr<MarksOverlay> overlay_;
   bool on_ = false;
+
   FineClockHold watchClock_;  // while the watch's timer goes
-  bool needRead_ = false;     // the board is read at the next tick
-  bool away_ = false;         // the game was gone, hidden or minimised
-  bool covered_ = false;      // another window lies over a marked place
-  bool shown_ = false;        // the overlay shows the marks
+
+  bool needRead_ = false;  // the board is read at the next tick
+  bool away_ = false;      // the game was gone, hidden or minimised
+  bool covered_ = false;   // another window lies over a marked place
+  bool shown_ = false;     // the overlay shows the marks
   int ticks_ = 0;
   std::int64_t lookedForGameAtMs_ = -kLookForGameMs;
   ScreenRect rect_;  // the game window's, in its own pixels
