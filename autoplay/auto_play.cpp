@@ -11,6 +11,7 @@
 #include "game/game_detection.h"
 #include "game/screen_probes.h"
 #include "input/input_primitives.h"
+#include "os/fine_clock.h"
 #include "player/clearing_run.h"
 #include "player/click_block_captions.h"
 
@@ -215,6 +216,7 @@ void AutoPlaySwitch::StartWorker() {
   running_.store(true);
   try {
     worker_ = std::thread([this] {
+      const FineClockHold clock(os_);  // the watch's waits and the runs' ticks on time
       for (;;) {
         AutoPlayLoop(os_, game_, controls_, ownF4_, stepAside_);
         std::lock_guard lock(mutex_);

@@ -194,6 +194,10 @@ void MeasureProbe(WinOs& os, Results& r) {
   r.numbers["snapshot_us"] = Median(snapshots);
   r.numbers["snapshot_bytes"] = static_cast<double>(bytes);
   r.numbers["probe_us"] = Median(probeRuns);
+  // The calls to the system a probe's area reads make (its DPI scope's aside).
+  const std::uint64_t probeCalls = probes.SystemCalls();
+  for (int i = 0; i < 50; ++i) probes.InProgressScreen(window);
+  r.numbers["probe_system_calls"] = static_cast<double>(probes.SystemCalls() - probeCalls) / 50;
 
   // What an F4 does before it starts a run, timed inside one program, whole and in parts.
   Bitmap capture;
@@ -228,6 +232,10 @@ void MeasureProbe(WinOs& os, Results& r) {
     }));
   }
   r.numbers["cell_reads_us"] = Median(cellReads);
+  const std::uint64_t cellCalls = reader->SystemCalls();
+  for (int i = 0; i < 100; ++i) LookAtCell(*reader, window, grid, i % 2 ? a : b);
+  r.numbers["cell_read_system_calls"] =
+      static_cast<double>(reader->SystemCalls() - cellCalls) / 100;
   r.numbers["cell_reads_snapshot_us"] = Median(cellSnapshots);
   r.flags["cell_reads_readable"] = readable;
 
@@ -752,9 +760,12 @@ void MeasureClears(LanxiProgram& player, Results& r, int frameMs, int repeats, i
     if (how.background) ToggleBackgroundMode(player);
     MeasureFullClear(player, r, how);
     if (how.background) ToggleBackgroundMode(player);
-    std::printf("full clear (%s): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored\n",
-                how.key.c_str(), r.numbers[how.key + "_ms"], r.numbers[how.key + "_pairs"],
-                r.numbers[how.key + "_refused"], r.numbers[how.key + "_ignored"]);
+    std::printf(
+        "full clear (%s): %.0f ms, %.0f pairs, %.0f refused, %.0f ignored, %.1f ms a pair "
+        "(the tick period; the pace is %.0f ms)\n",
+        how.key.c_str(), r.numbers[how.key + "_ms"], r.numbers[how.key + "_pairs"],
+        r.numbers[how.key + "_refused"], r.numbers[how.key + "_ignored"],
+        r.numbers[how.key + "_between_pairs_ms"], r.numbers["timer_period_ms"]);
     std::fflush(stdout);
   }
   if (wanted("frame_clear")) {
@@ -864,6 +875,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring baselineLanxi;
   bool hintOnly = false;   // --hint-only: the hint's figures alone
   bool watchOnly = false;  // --watch-only: the watch loop's figures alone
+  bool readsOnly = false;  // --reads-only: the probe's and the cell reads' figures alone
   // --clears KEY,KEY: with --clears-only, these full clears alone (clear, background_clear,
   // drawn_clear, lossy_clear, last_lost_clear, frame_clear, repeat_clear, busy_clear,
   // linked_clear, silent_clear).
@@ -874,6 +886,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a == L"--only-reshuffles") onlyReshuffles = true;
     if (a == L"--hint-only") hintOnly = true;
     if (a == L"--watch-only") watchOnly = true;
+    if (a == L"--reads-only") readsOnly = true;
     if (i + 1 >= argc) continue;
     if (a == L"--out") out = argv[i + 1];
     if (a == L"--frame-ms") frameMs = _wtoi(argv[i + 1]);
@@ -916,13 +929,18 @@ int wmain(int argc, wchar_t** argv) {
     }
     return r.Write(out) ? 0 : 1;
   }
-  MeasureTick(os, r);
-  std::printf("no-pair tick %.0f us (%.0f without trims)\n", r.numbers["tick_us"],
-              r.numbers["tick_no_trim_us"]);
+  if (!readsOnly) {
+    MeasureTick(os, r);
+    std::printf("no-pair tick %.0f us (%.0f without trims)\n", r.numbers["tick_us"],
+                r.numbers["tick_no_trim_us"]);
+  }
   MeasureProbe(os, r);
   std::printf("snapshot %.0f us, probe %.0f us, two cell reads %.0f us\n", r.numbers["snapshot_us"],
               r.numbers["probe_us"], r.numbers["cell_reads_us"]);
+  std::printf("calls to the system: %.2f a probe, %.2f a cell read\n",
+              r.numbers["probe_system_calls"], r.numbers["cell_read_system_calls"]);
   std::fflush(stdout);
+  if (readsOnly) return r.Write(out) ? 0 : 1;
   if (std::optional<LanxiProgram> player = StartPlayer(r)) {
     MeasureF4(os, *player, r);
     std::printf("F4 %.1f ms (first %.1f ms)\n", r.numbers["f4_ms"], r.numbers["f4_first_ms"]);

@@ -1,5 +1,7 @@
 #include "control/control_window.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -241,6 +243,12 @@ void ControlWindow::ApplyTimerPeriod(Control timer) {
   // thread itself; arming it again would restart its countdown.
   if (period == armedPeriod_[Slot(timer)]) return;
   armedPeriod_[Slot(timer)] = period;
+  if (timer == Control::时钟1) {
+    if (period > 0 && !runClock_.Holds()) ticks_.Start(period);
+    if (period == 0 && runClock_.Holds()) RecordTicks();
+    // The clearing timer's ticks come on time only on the fine clock: held while it is armed.
+    runClock_ = period > 0 ? FineClockHold(os_) : FineClockHold();
+  }
   loop_.SetTimer(TimerId(timer), period, period > 0 ? TimerHandler(timer) : nullptr);
 }
 
@@ -330,7 +338,25 @@ void ControlWindow::PeriodicRePress() {
 
 void ControlWindow::RandomPaceTick() { run_.RandomPaceTick(); }
 
-void ControlWindow::ClearingTick() { run_.Tick(); }
+void ControlWindow::ClearingTick() {
+  const std::int64_t start = os_.NowMicros();
+  run_.Tick();
+  ticks_.Tick(start, os_.NowMicros());
+}
+
+void ControlWindow::RecordTicks() {
+  const std::optional<TickSummary> s = ticks_.Summary();
+  if (!s) return;
+  const auto number = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(v, INT32_MAX));
+  };
+  state_.game.recorder.Add(
+      FlightEvent{os_.NowMicros(),
+                  FlightKind::kTicks,
+                  {},
+                  {s->ticks, number(s->medianPeriodUs), number(s->slowestPeriodUs), s->paceMs,
+                   number(s->medianWorkUs), 0}});
+}
 
 void ControlWindow::WritePaceText(std::string text) {
   state_.controls.SetText(Control::编辑框2, std::move(text));

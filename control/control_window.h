@@ -19,10 +19,12 @@
 #include "diagnosis/diagnosis.h"
 #include "hint/hint_mode.h"
 #include "os/event_loop.h"
+#include "os/fine_clock.h"
 #include "os/hand_seen.h"
 #include "os/os.h"
 #include "player/clearing_run.h"
 #include "player/own_f4.h"
+#include "record/tick_figures.h"
 #include "state/program_state.h"
 
 namespace lanxi {
@@ -205,6 +207,8 @@ class ControlWindow final : public OwnF4 {
   // Brings the event-loop timer in step with the model's period (event-loop thread only).
   void ApplyTimerPeriod(Control timer);
   std::function<void()> TimerHandler(Control timer);
+  // The ticks of the run whose timer just stopped, into the timeline.
+  void RecordTicks();
   // A program write of 编辑框2, with the text-changed event that it raises.
   void WritePaceText(std::string text);
   // Moves the control window beside the game when it lies over the game's board; with
@@ -239,6 +243,8 @@ class ControlWindow final : public OwnF4 {
   HintMode hint_;
   // The period each event-loop timer was last armed with (timer index by Control).
   std::int32_t armedPeriod_[kControlCount] = {};
+  FineClockHold runClock_;  // while 时钟1 is armed
+  TickFigures ticks_;       // 时钟1's ticks of the run that goes, or went last
   // Posted timer updates find out through this whether the window still exists.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   mutable std::mutex viewMutex_;

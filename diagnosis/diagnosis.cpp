@@ -73,6 +73,7 @@ Diagnosis GatherDiagnosis(Os& os, ProgramState& state, std::string_view programV
   DiagnosisFacts& f = d.facts;
   f.programVersion = std::string(programVersion);
   f.systemVersion = os.SystemVersion();
+  f.clock = os.ClockFactsNow();
   f.savedAt = os.LocalNow();
   f.savedAtMicros = os.NowMicros();
   f.game = GameFacts(os);

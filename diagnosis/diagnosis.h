@@ -45,6 +45,7 @@ struct DiagnosisCounts {
 struct DiagnosisFacts {
   std::string programVersion;
   std::string systemVersion;
+  ClockFacts clock;  // the system's timer resolution and what the program asks of it
   LocalTime savedAt;
   std::int64_t savedAtMicros = 0;  // the captions' clock at the same moment
   GameWindowFacts game;

@@ -54,6 +54,20 @@ std::string TimeOfDay(const LocalTime& saved, std::int64_t beforeMs) {
   return text;
 }
 
+// A timer resolution in 100 ns steps as milliseconds, e.g. "15.625 ms".
+std::string Resolution(std::int64_t hundredNanoseconds) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.3f ms", static_cast<double>(hundredNanoseconds) / 10000);
+  return text;
+}
+
+std::string ClockLine(const ClockFacts& c) {
+  std::string line = "in force " + (c.inForce > 0 ? Resolution(c.inForce) : "unknown") +
+                     ", asked " + (c.asked > 0 ? Resolution(c.asked) : "nothing");
+  if (!c.answers.empty()) line += " (last ask: " + c.answers + ")";
+  return line;
+}
+
 std::string Seconds(std::int64_t ms) {
   char text[32];
   std::snprintf(text, sizeof(text), "%.1f s", static_cast<double>(ms) / 1000.0);
@@ -205,6 +219,7 @@ std::string DiagnosisReport(const DiagnosisFacts& f) {
   out.Field("Saved", Date(f.savedAt) + " (local time)");
   out.Field("Program version", f.programVersion);
   out.Field("Windows", f.systemVersion.empty() ? "unknown" : f.systemVersion);
+  out.Field("Timer resolution", ClockLine(f.clock));
   out.Add("");
   GameSection(out, f.game);
   out.Add("");

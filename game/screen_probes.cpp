@@ -31,7 +31,6 @@ ScreenProbes::ScreenProbes(Os& os) : os_(os), reader_(os.NewAreaReader()) {}
 bool ScreenProbes::Matches(WindowHandle window, const ProbeRegion& region,
                            std::span<const std::uint8_t> reference) {
   Bitmap area;
-  DpiScope scope(os_, window);  // the regions are in the game's own pixels
   if (!area.LoadBmpBytes(reader_->Read(window, region.x, region.y, region.width, region.height)))
     return false;  // not wholly inside the window, or the window is gone
   return RegionMatchesReference(area, 0, 0, region.width, region.height, reference);
@@ -56,6 +55,7 @@ bool ScreenProbes::ScreenShows(WindowHandle window, bool printed, const ProbeReg
            RegionMatchesReference(*picture, second.x, second.y, second.width, second.height,
                                   secondReference);
   }
+  DpiScope scope(os_, window);  // the regions are in the game's own pixels: one scope for both
   return Matches(window, first, firstReference) && Matches(window, second, secondReference);
 }
 

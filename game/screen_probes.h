@@ -46,7 +46,11 @@ class ScreenProbes {
   // read. With printed, from a fresh print when one shows something.
   Bytes Look(WindowHandle window, const ProbeRegion& region, bool printed = false);
 
+  // The calls to the system the probes' area reads have made so far (AreaReader::SystemCalls).
+  std::uint64_t SystemCalls() const { return reader_ ? reader_->SystemCalls() : 0; }
+
  private:
+  // One region read from the screen, inside the caller's DPI scope of the window.
   bool Matches(WindowHandle window, const ProbeRegion& region,
                std::span<const std::uint8_t> reference);
   // Both regions, from a printed picture when asked and one can be had, else from the screen.

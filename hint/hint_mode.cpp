@@ -45,6 +45,7 @@ void HintMode::Toggle() {
   on_ = true;
   needRead_ = true;
   away_ = covered_ = false;
+  watchClock_ = FineClockHold(os_);
   loop_.SetTimer(kHintTimerId, kHintTickMs, [this] { Tick(); });
   Tick();
 }
@@ -53,6 +54,7 @@ void HintMode::Stop() {
   if (!on_) return;
   on_ = false;
   loop_.SetTimer(kHintTimerId, 0, nullptr);
+  watchClock_.Reset();
   HideMarks();
   SayNoPair(false);
   marked_.reset();

@@ -16,6 +16,7 @@
 #include "hint/hint_marks.h"
 #include "input/board_reader.h"
 #include "os/event_loop.h"
+#include "os/fine_clock.h"
 #include "os/os.h"
 #include "player/plan_following.h"
 #include "solver/tile_pair.h"
@@ -99,6 +100,9 @@ class HintMode {
   std::unique_ptr<AreaReader> reader_;
   std::unique_ptr<MarksOverlay> overlay_;
   bool on_ = false;
+
+  FineClockHold watchClock_;  // while the watch's timer goes
+
   bool needRead_ = false;  // the board is read at the next tick
   bool away_ = false;      // the game was gone, hidden or minimised
   bool covered_ = false;   // another window lies over a marked place

@@ -81,6 +81,9 @@ class AreaReader {
   // of a window snapshot. Empty when the area does not lie wholly inside the window's
   // outer rectangle (the screen for window 0), the window is gone, or capture fails.
   virtual Bytes Read(WindowHandle window, int x, int y, int width, int height) = 0;
+  // The calls to the system (those that leave the process or enter its kernel) that the reads
+  // have made so far, for the bench; 0 where nobody counts them.
+  virtual std::uint64_t SystemCalls() const { return 0; }
 };
 
 // A window of the program's own that shows marks over another program's window: topmost,
@@ -98,6 +101,15 @@ class MarksOverlay {
   virtual void Show(const ScreenRect& area, std::span<const ScreenRect> frames,
                     std::span<const ScreenRect> path) = 0;
   virtual void Hide() = 0;
+};
+
+// The system's timer resolution and what this program asks of it, in 100-nanosecond steps (0:
+// unknown, or nothing asked), with the system's answers to the last ask in words (e.g.
+// "timeBeginPeriod 0; power throttling opt-out 1"), for the diagnosis.
+struct ClockFacts {
+  std::int64_t inForce = 0;  // the resolution the system's clock runs at now
+  std::int64_t asked = 0;    // what this program asks for now
+  std::string answers;
 };
 
 // How another process's integrity level stands to this program's.
@@ -196,6 +208,16 @@ class Os {
   virtual std::string SystemVersion() { return {}; }
   virtual WindowDpi DpiFactsOf(WindowHandle /*window*/) { return {}; }
   virtual LocalTime LocalNow() { return {}; }
+
+  // --- The system's clock ----------------------------------------------------------------
+  // Timers and waits end on the system's clock interrupt, 15.625 ms by default on Windows;
+  // a process gets a finer clock only while it asks for one itself. While holds are taken
+  // (FineClockHold, any thread) this program asks for a 1 ms clock and opts out of the power
+  // throttling that would deny it or slow the program; the last hold's release gives both back.
+  // Without a hold nothing is asked.
+  virtual void HoldFineClock() {}
+  virtual void ReleaseFineClock() {}
+  virtual ClockFacts ClockFactsNow() { return {}; }
 
   // --- Time and waits ------------------------------------------------------------------
   // Milliseconds since the system started (GetTickCount).

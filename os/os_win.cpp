@@ -188,16 +188,28 @@ class WinAreaReader final : public AreaReader {
 
   Bytes Read(WindowHandle window, int x, int y, int width, int height) override {
     if (x < 0 || y < 0 || width < 1 || height < 1) return {};
-    const std::optional<CaptureArea> area = AreaOf(window);
-    if (!area) return {};
-    if (std::int64_t{x} + width > area->width || std::int64_t{y} + height > area->height) {
-      return {};
+    // Mostly one call to the system, the copy: the window's size and DC come from the last
+    // read of the same window in the same awareness, and are checked again when the copy fails,
+    // when the area lies outside the size known, and after kRecheckMicros (a window may be
+    // resized or destroyed between two reads that both succeed).
+    const std::uintptr_t context = ThreadDpiContext();
+    const auto inside = [&] {
+      return std::int64_t{x} + width <= area_.width && std::int64_t{y} + height <= area_.height;
+    };
+    bool checked = false;
+    if (!Known(window, context) || !inside()) {
+      if (!Check(window, context) || !inside()) return {};
+      checked = true;
     }
-    const HDC source = Source(window);
-    if (!source || !Reserve(width, height)) return {};
-    if (!::BitBlt(memory_.get(), 0, 0, width, height, source, x, y, SRCCOPY)) {
-      DropSource();
-      return {};
+    if (!Reserve(width, height)) return {};
+    ++calls_;
+    if (!::BitBlt(memory_.get(), 0, 0, width, height, sourceDc_, x, y, SRCCOPY)) {
+      ++calls_;
+      if (checked || !Check(window, context) || !inside() ||
+          !::BitBlt(memory_.get(), 0, 0, width, height, sourceDc_, x, y, SRCCOPY)) {
+        DropSource();
+        return {};
+      }
     }
     ::GdiFlush();  // the DIB's bits are read directly below
 
@@ -216,24 +228,51 @@ class WinAreaReader final : public AreaReader {
     return MakeSnapshotBmp(width, height, rows);
   }
 
+  std::uint64_t SystemCalls() const override { return calls_; }
+
  private:
-  // The window's DC, kept from one read to the next: taking it costs several times the read
-  // itself (under Wine about 140 us against 30 us for the copy). It is taken afresh for
-  // another window, and when the DC no longer belongs to the window (the system takes back
-  // a destroyed window's DCs).
-  HDC Source(WindowHandle window) {
+  static constexpr std::int64_t kRecheckMicros = 250'000;
+
+  static std::int64_t Micros() {
+    LARGE_INTEGER now{}, frequency{};
+    ::QueryPerformanceCounter(&now);  // neither reaches the system's kernel on current Windows
+    ::QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart > 0 ? now.QuadPart * 1'000'000 / frequency.QuadPart : 0;
+  }
+
+  // Whether the DC and size kept are the window's in this awareness, and recent enough.
+  bool Known(WindowHandle window, std::uintptr_t context) const {
+    return sourceDc_ && sourceWindow_ == window && sourceContext_ == context &&
+           Micros() < recheckAt_;
+  }
+
+  // The window's size and DC taken afresh where they changed. The DC is kept from one read to
+  // the next: taking it costs several times the read itself (under Wine about 140 us against
+  // 30 us for the copy). It is taken afresh for another window, and when the DC no longer
+  // belongs to the window (the system takes back a destroyed window's DCs). False when the
+  // window is gone or no DC can be had.
+  bool Check(WindowHandle window, std::uintptr_t context) {
+    ++calls_;  // GetWindowRect
+    const std::optional<CaptureArea> area = AreaOf(window);
+    if (!area) {
+      DropSource();
+      return false;
+    }
+    area_ = *area;
     // A DC keeps the scaling of the awareness it was taken in.
-    const std::uintptr_t context = ThreadDpiContext();
+    if (sourceDc_) ++calls_;  // WindowFromDC
     if (sourceDc_ &&
         (sourceWindow_ != window || !StillOwned() || !SameDpiContext(sourceContext_, context))) {
       DropSource();
     }
     if (!sourceDc_) {
+      ++calls_;
       sourceDc_ = window == 0 ? ::GetDC(nullptr) : ::GetWindowDC(ToHwnd(window));
       sourceWindow_ = window;
-      sourceContext_ = context;
     }
-    return sourceDc_;
+    sourceContext_ = context;  // the same awareness, if another value
+    recheckAt_ = Micros() + kRecheckMicros;
+    return sourceDc_ != nullptr;
   }
   bool StillOwned() const {
     return sourceWindow_ == 0 || ::WindowFromDC(sourceDc_) == ToHwnd(sourceWindow_);
@@ -292,6 +331,9 @@ class WinAreaReader final : public AreaReader {
   HDC sourceDc_ = nullptr;
   WindowHandle sourceWindow_ = 0;
   std::uintptr_t sourceContext_ = 0;  // the thread's awareness when the DC was taken
+  CaptureArea area_;                  // the window's size at the last check
+  std::int64_t recheckAt_ = 0;        // Micros
+  std::uint64_t calls_ = 0;           // calls to the system made by the reads
   MemoryDc memory_;
   BitmapObject dib_;
   HGDIOBJ previous_ = nullptr;
@@ -565,11 +607,30 @@ void WinOs::FocusWindow(WindowHandle window) {
 
 std::uint32_t WinOs::DoubleClickTime() { return ::GetDoubleClickTime(); }
 
+namespace {
+// The DPI context of the window this thread entered last: a window's awareness is fixed when it
+// is made, and asking for another process's window is a call to the system on every probe. It
+// is asked again for another window and after kDpiRecheckMicros (a handle may come to name
+// another window once its own is gone).
+constexpr std::int64_t kDpiRecheckMicros = 250'000;
+struct KnownDpiContext {
+  HWND window = nullptr;
+  DPI_AWARENESS_CONTEXT context = nullptr;
+  std::int64_t until = 0;
+};
+thread_local KnownDpiContext tKnownDpiContext;
+}  // namespace
+
 std::uintptr_t WinOs::EnterDpiContextOf(WindowHandle window) {
   const DpiFunctions& dpi = Dpi();
   tScopeWindows.push_back(nullptr);  // popped by RestoreDpiContext, which every scope calls
   if (window == 0 || !dpi.windowContext || !dpi.setThreadContext) return 0;
-  const DPI_AWARENESS_CONTEXT context = dpi.windowContext(ToHwnd(window));
+  KnownDpiContext& known = tKnownDpiContext;
+  const std::int64_t now = NowMicros();
+  if (known.window != ToHwnd(window) || now >= known.until) {
+    known = {ToHwnd(window), dpi.windowContext(ToHwnd(window)), now + kDpiRecheckMicros};
+  }
+  const DPI_AWARENESS_CONTEXT context = known.context;
   if (!context) return 0;  // not a window (any more)
   // A null result means the context was refused and the thread's own stays in force.
   const auto previous = reinterpret_cast<std::uintptr_t>(dpi.setThreadContext(context));
@@ -642,7 +703,11 @@ bool WinOs::PumpingWait(std::int64_t hundredNanoseconds) {
   if (hundredNanoseconds <= 0) return true;
   const std::int64_t deadline = NowMicros() + (hundredNanoseconds + 9) / 10;
 
-  UniqueHandle timer(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
+  // A high-resolution timer (Windows 10 1803 on) ends within half a millisecond; a plain one
+  // on the system's clock, up to 15.6 ms late where nothing asked for a finer clock.
+  constexpr DWORD kHighResolution = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+  UniqueHandle timer(::CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS));
+  if (!timer) timer.Reset(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
   LARGE_INTEGER due{};
   due.QuadPart = -hundredNanoseconds;  // negative: relative to now
   const bool set =

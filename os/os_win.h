@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 
+#include "os/fine_clock.h"
 #include "os/os.h"
 #include "os/own_cursor_moves.h"
 #include "os/win_handles.h"
@@ -61,6 +64,11 @@ class WinOs final : public Os {
   WindowDpi DpiFactsOf(WindowHandle window) override;
   LocalTime LocalNow() override;
 
+  // In clock_win.cpp.
+  void HoldFineClock() override;
+  void ReleaseFineClock() override;
+  ClockFacts ClockFactsNow() override;
+
   std::uint32_t TickCount() override;
   std::int64_t NowMicros() override;
   void Sleep(int milliseconds) override;
@@ -88,6 +96,10 @@ class WinOs final : public Os {
   std::atomic<bool> shutdown_{false};
   LARGE_INTEGER frequency_{};
   OwnCursorMoves ownMoves_;
+  HoldCount fineHolds_;
+  std::mutex clockMutex_;
+  bool fineAsked_ = false;    // guarded by clockMutex_
+  std::string clockAnswers_;  // the system's answers to the last ask; guarded by clockMutex_
 };
 
 }  // namespace lanxi

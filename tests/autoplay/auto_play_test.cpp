@@ -424,6 +424,12 @@ TEST(AutoPlaySwitch, TheWorkerEndsWithinACycleOnceSwitchedOff) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_FALSE(mode.WorkerRunning());
   EXPECT_TRUE(controls.Enabled(Control::编辑框2));
+  // The worker held the fine clock for its life, and gave it back when it ended.
+  mode.StopAndJoin();
+  ASSERT_EQ(os.clockAsks.size(), 2u);
+  EXPECT_TRUE(os.clockAsks[0].fine);
+  EXPECT_FALSE(os.clockAsks[1].fine);
+  EXPECT_EQ(os.FineClockHolds(), 0);
 }
 
 TEST(AutoPlaySwitch, ShutDownStopsARunningWorker) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1363,6 +1364,92 @@ TEST(ClearingRun, ClearsAtTheGamesOwnPaceHoweverItAnswersAPair) {
       }
     }
   }
+}
+
+// On Windows' clock a timer ends on the system's next clock interrupt, 15.625 ms apart unless
+// the program asks for the fine clock. The run holds it while its timer goes, so the instant
+// clear keeps its 10 ms a pair there; a desktop that grants nothing (or a program that never
+// asks) would give a pair every 15.6 ms.
+TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
+  struct Case {
+    bool granted;
+    std::int64_t fastestMs, slowestMs;  // the 26 pairs after the first
+    std::int32_t medianTickUs;
+  };
+  for (const Case& c :
+       {Case{true, 26 * 10, 26 * 11, 10000}, Case{false, 26 * 15, 26 * 17, 15625}}) {
+    SCOPED_TRACE(c.granted);
+    Desk d;
+    d.clock.windowsClock = true;
+    d.os.grantsFineClock = c.granted;
+    ASSERT_TRUE(RunToTheEnd(d, PairRows(3)));
+    EXPECT_EQ(d.takenAtMs.size(), 27u);
+    EXPECT_EQ(ClickedPairs(d).size(), 27u);
+    EXPECT_GE(TakenOverMs(d), c.fastestMs);
+    EXPECT_LE(TakenOverMs(d), c.slowestMs);
+    std::printf(
+        "[ figures  ] fine clock %s: 26 pairs in %lld ms (%.2f x 10 ms a pair), %.1f "
+        "area reads a pair\n",
+        c.granted ? "granted" : "not granted", static_cast<long long>(TakenOverMs(d)),
+        static_cast<double>(TakenOverMs(d)) / 260, d.os.areaReadCount / 27.0);
+    // The timeline's line of the run's ticks, written when F4 stops it, says the same: ticks,
+    // median and slowest period (µs), the pace, the median tick's own time.
+    d.PressF4();
+    std::vector<FlightEvent> ticks;
+    for (const FlightEvent& e : d.state->game.recorder.Span().events)
+      if (e.kind == FlightKind::kTicks) ticks.push_back(e);
+    ASSERT_EQ(ticks.size(), 1u);
+    const auto& n = ticks[0].numbers;
+    EXPECT_GE(n[0], 27);
+    EXPECT_EQ(n[1], c.medianTickUs);
+    EXPECT_GE(n[2], n[1]);
+    EXPECT_EQ(n[3], 1);  // 秒杀's period: the pairs' pace is their clicks' 10 ms apart
+    EXPECT_NE(FlightLine(ticks[0]).find("\tperiod median " + std::to_string(c.medianTickUs) +
+                                        "us\tslowest "),
+              std::string::npos)
+        << FlightLine(ticks[0]);
+    EXPECT_GT(n[4], 0);
+    EXPECT_LT(n[4], n[1]);
+  }
+}
+
+// A finer clock costs power: the idle program asks for nothing, a run holds the fine clock
+// while its timer goes and the hint while it watches, and each gives it back when it stops.
+TEST(ControlWindow, TheFineClockIsHeldOnlyWhileARunOrTheHintGoes) {
+  Desk d;
+  d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}, {{4, 2}, 9}, {{19, 11}, 9}});
+  d.window.OnCreated();
+  d.controls.SetChecked(Control::选择框2, false);  // no re-press
+  d.gameRemovesClickedTiles = false;
+  d.clock.AdvanceMs(5000);  // 时钟2 and 时钟3 go meanwhile
+  EXPECT_TRUE(d.os.clockAsks.empty());
+
+  const auto asks = [&] {
+    std::vector<bool> fine;
+    for (const FakeOs::ClockAsk& a : d.os.clockAsks) fine.push_back(a.fine);
+    return fine;
+  };
+  d.PressF4();
+  EXPECT_EQ(asks(), (std::vector<bool>{true}));
+  d.window.OnCheckBoxClicked(Control::选择框3);  // the random pace rewrites the period
+  ASSERT_TRUE(d.controls.Checked(Control::选择框3));
+  d.clock.AdvanceMs(2000);
+  EXPECT_EQ(asks(), (std::vector<bool>{true}));
+  const std::int64_t stopAt = d.clock.NowMicros();
+  d.PressF4();
+  EXPECT_EQ(asks(), (std::vector<bool>{true, false}));
+  EXPECT_LE(d.os.clockAsks.back().atMicros - stopAt, 1'000'000);
+
+  ASSERT_TRUE(d.window.ToggleHintOnly());
+  d.PressF4();  // the hint watches
+  ASSERT_TRUE(d.window.hint().On());
+  EXPECT_EQ(asks(), (std::vector<bool>{true, false, true}));
+  d.PressF4();
+  EXPECT_FALSE(d.window.hint().On());
+  EXPECT_EQ(asks(), (std::vector<bool>{true, false, true, false}));
+  d.clock.AdvanceMs(5000);
+  EXPECT_EQ(d.os.FineClockHolds(), 0);
+  EXPECT_EQ(d.os.clockAsks.size(), 4u);
 }
 
 // The game ignores the second pair, clicked while the first was drawn: that pair is clicked

@@ -116,6 +116,17 @@ TEST(DiagnosisReport, NamesTheSystemTheGameAndItsScalingAt100And150Percent) {
   }
 }
 
+// A player's folder shows whether their desktop gave the program the clock it asked for.
+TEST(DiagnosisReport, NamesTheTimerResolutionInForceAndTheOneAskedFor) {
+  Desk desk(100);
+  desk.clock.windowsClock = true;
+  EXPECT_TRUE(Has(Lines(desk.Report()), "Timer resolution: in force 15.625 ms, asked nothing"));
+  const FineClockHold hold(desk.os);
+  EXPECT_TRUE(Has(Lines(desk.Report()),
+                  "Timer resolution: in force 1.000 ms, asked 1.000 ms "
+                  "(last ask: timeBeginPeriod 0)"));
+}
+
 TEST(DiagnosisReport, TheOptionsCountsCaptionsAndTheReadOfARunInProgress) {
   Desk desk(100);
   desk.run.Toggle(true);  // F4: the board is read and the run starts

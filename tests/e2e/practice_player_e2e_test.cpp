@@ -148,8 +148,8 @@ TEST_F(PracticeAgainstPlayer, OneF4ClearsAGameShownByAFrameClockInThePlayersOrde
 
 // A game that shows each linked pair for 150 ms before it goes and ignores clicks meanwhile:
 // once the game has ignored one pair's clicks, the run clicks it again and from then on
-// clicks the next pair only once the last one has left the screen, so no pair is refused, at
-// the fastest pace.
+// clicks the next pair only once the last one has left the screen (but for a test of that now
+// and then), so no pair is refused, at the fastest pace.
 TEST_F(PracticeAgainstPlayer, AtTheFastestPaceOneF4WaitsOutEachLinkAndClearsTheBoard) {
   const std::vector<LogRecord> log = ClearLinkedBoard({"--link-ms=150"});
   if (log.empty()) return;
@@ -162,7 +162,9 @@ TEST_F(PracticeAgainstPlayer, AtTheFastestPaceOneF4WaitsOutEachLinkAndClearsTheB
     if (r.event == "removed") removedAt = r.t;
     if (r.event == "pair" && removedAt) follow.push_back(r.t - removedAt);
   }
-  EXPECT_LE(duringLink, 2);  // one pair's clicks, before the run knew
+  // One pair's clicks before the run knew, and one pair's for each test of the belief that the
+  // game fails: two at most in a deal of 104 (after 32 pairs waited for, then 64).
+  EXPECT_LE(duringLink, 2 + 2 * 2);
   std::sort(follow.begin(), follow.end());
   const std::int64_t first = log[IndexOfFirst(log, "pair")].t;
   std::printf(

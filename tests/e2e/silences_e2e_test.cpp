@@ -87,11 +87,14 @@ TEST_F(SilentGames, ALostLastClickIsMadeUpForAndTheGameWon) {
 }
 
 // Each pair stays as it was for 150 ms and every click meanwhile is ignored: learnt within the
-// first pairs, then each pair waits for the one before.
+// first pairs, then each pair waits for the one before, but for a test of that now and then.
 TEST_F(SilentGames, AGameThatFinishesPairsInSilenceIsLearntWithinAFewClicks) {
   ASSERT_NO_FATAL_FAILURE(StartAndPressF4({"--silent-finish-ms=150"}));
   const auto log = Won();
-  EXPECT_LE(Ignored(log, "silent"), 5);
+  // Learning costs up to two pairs' clicks and a lost-click suspicion; every test of the belief
+  // that the game fails costs one pair's two clicks more: two at most in a deal of 104 (after 32
+  // pairs waited for, then 64).
+  EXPECT_LE(Ignored(log, "silent"), 5 + 2 * 2);
   EXPECT_EQ(CountEvents(log, "refused"), 0);
   EXPECT_EQ(CountEvents(log, "no_tile"), 0);
 }

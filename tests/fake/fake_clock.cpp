@@ -18,6 +18,21 @@ void FakeClock::Cancel(int id) {
   dueOf_.erase(it);
 }
 
+namespace {
+std::int64_t RoundUp(std::int64_t at, std::int64_t step) {
+  return at <= 0 ? 0 : (at + step - 1) / step * step;
+}
+}  // namespace
+
+std::int64_t FakeClock::TimerEnd(std::int64_t due) const {
+  if (!windowsClock) return due;
+  return RoundUp(due, fineClockHeld ? kFineTickMicros : kSystemTickMicros);
+}
+
+std::int64_t FakeClock::HighResolutionEnd(std::int64_t due) const {
+  return windowsClock ? RoundUp(due, kHighResolutionMicros) : due;
+}
+
 void FakeClock::Advance(std::int64_t micros) {
   const std::int64_t end = now_ + std::max<std::int64_t>(micros, 0);
   while (!queue_.empty() && queue_.begin()->first.at <= end) {

@@ -34,6 +34,20 @@ class FakeClock {
 
   bool HasPending() const { return !queue_.empty(); }
 
+  // The Windows clock (off: every timer and wait ends exactly when due). Timers (whose
+  // period is 10 ms at least, USER_TIMER_MINIMUM) and plain sleeps end on the system's next
+  // clock interrupt: every kSystemTickMicros, or every
+  // kFineTickMicros while the program holds the fine clock; high-resolution waitable timers
+  // within kHighResolutionMicros.
+  static constexpr std::int64_t kSystemTickMicros = 15625;
+  static constexpr std::int64_t kFineTickMicros = 1000;
+  static constexpr std::int64_t kHighResolutionMicros = 500;
+  bool windowsClock = false;
+  bool fineClockHeld = false;
+  // When a timer or a plain sleep due at `due` ends, and a high-resolution wait.
+  std::int64_t TimerEnd(std::int64_t due) const;
+  std::int64_t HighResolutionEnd(std::int64_t due) const;
+
  private:
   struct Key {
     std::int64_t at;

@@ -125,6 +125,7 @@ LocalTime FakeOs::LocalNow() {
 }
 
 std::uintptr_t FakeOs::EnterDpiContextOf(WindowHandle window) {
+  ++dpiScopes;
   auto it = windows_.find(window);
   if (!honourDpiScopes || it == windows_.end() || !it->second.dpiUnaware) return 0;
   const std::uintptr_t previous = inUnawareScope_ ? 2 : 1;
@@ -287,8 +288,39 @@ void FakeOs::FocusWindow(WindowHandle window) {
 bool FakeOs::PumpingWait(std::int64_t hundredNanoseconds) {
   waits.push_back(hundredNanoseconds);
   if (shutdown_) return false;
-  clock_.Advance(hundredNanoseconds / 10);
+  const std::int64_t now = clock_.NowMicros();
+  clock_.Advance(clock_.HighResolutionEnd(now + hundredNanoseconds / 10) - now);
   return !shutdown_;
+}
+
+void FakeOs::Sleep(int milliseconds) {
+  const std::int64_t now = clock_.NowMicros();
+  clock_.Skip(clock_.TimerEnd(now + std::int64_t{milliseconds} * 1000) - now);
+}
+
+void FakeOs::SleepUntilMicros(std::int64_t deadline) {
+  if (!clock_.windowsClock) return Os::SleepUntilMicros(deadline);
+  const std::int64_t now = clock_.NowMicros();
+  if (deadline > now) clock_.Skip(clock_.HighResolutionEnd(deadline) - now);
+}
+
+void FakeOs::HoldFineClock() {
+  fineHolds_.Take([this](bool fine) {
+    clockAsks.push_back({clock_.NowMicros(), fine});
+    clock_.fineClockHeld = fine && grantsFineClock;
+  });
+}
+
+void FakeOs::ReleaseFineClock() {
+  fineHolds_.Give([this](bool fine) {
+    clockAsks.push_back({clock_.NowMicros(), fine});
+    clock_.fineClockHeld = fine && grantsFineClock;
+  });
+}
+
+ClockFacts FakeOs::ClockFactsNow() {
+  const bool fine = clock_.fineClockHeld;
+  return {fine ? 10000 : 156250, fine ? 10000 : 0, fine ? "timeBeginPeriod 0" : ""};
 }
 
 void FakeEventLoop::SetTimer(int id, int periodMs, std::function<void()> tick) {
@@ -302,8 +334,10 @@ void FakeEventLoop::SetTimer(int id, int periodMs, std::function<void()> tick) {
 
 void FakeEventLoop::Arm(int id) {
   Timer& t = timers_[id];
+  // Windows takes a period under USER_TIMER_MINIMUM as that minimum.
+  const std::int64_t periodMs = clock_.windowsClock ? std::max(t.periodMs, 10) : t.periodMs;
   t.scheduled = clock_.ScheduleAt(
-      clock_.NowMicros() + std::int64_t{t.periodMs} * 1000,
+      clock_.TimerEnd(clock_.NowMicros() + periodMs * 1000),
       [this, id] {
         Timer& fired = timers_[id];
         fired.scheduled = 0;

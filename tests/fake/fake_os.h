@@ -13,6 +13,7 @@
 
 #include "image/bitmap.h"
 #include "os/event_loop.h"
+#include "os/fine_clock.h"
 #include "os/os.h"
 #include "tests/fake/fake_clock.h"
 
@@ -118,6 +119,7 @@ class FakeOs : public Os {
   // False: EnterDpiContextOf changes nothing (as on a system without per-thread awareness).
   bool honourDpiScopes = true;
   int rootWindowQueries = 0;  // RootWindowAt calls
+  int dpiScopes = 0;          // EnterDpiContextOf calls
   std::string systemVersion = "Windows 10.0 build 19045";
   LocalTime localTime{2026, 12, 17, 9, 5, 3, 250};  // the wall clock at the fake clock's zero
   ScreenPoint cursor;
@@ -125,6 +127,17 @@ class FakeOs : public Os {
   // posted.
   std::function<void(std::uint16_t)> onKeyDown;
   std::function<void(const InputEvent&)> onButtons;
+  // Every ask for the fine clock and every release of it, in order, with the clock's time;
+  // the clock's model (FakeClock::windowsClock) follows them.
+  struct ClockAsk {
+    std::int64_t atMicros = 0;
+    bool fine = false;
+  };
+  std::vector<ClockAsk> clockAsks;
+  // False: the asks are recorded but the clock stays coarse (a desktop that throttles the
+  // program, or a program that never asks).
+  bool grantsFineClock = true;
+  int FineClockHolds() const { return fineHolds_.Count(); }
   // Called before each area read: another process's picture may change between two reads,
   // even while the reading thread serves nothing.
   std::function<void()> beforeAreaRead;
@@ -167,7 +180,14 @@ class FakeOs : public Os {
   void TrimWorkingSet() override { ++trimCount; }
   std::uint32_t TickCount() override { return static_cast<std::uint32_t>(clock_.NowMs()); }
   std::int64_t NowMicros() override { return clock_.NowMicros(); }
-  void Sleep(int milliseconds) override { clock_.Skip(std::int64_t(milliseconds) * 1000); }
+  // A plain sleep ends on the clock's next tick (exactly on time unless the clock is Windows').
+  void Sleep(int milliseconds) override;
+  // On the Windows clock a high-resolution timer's wait, as WinOs makes it.
+  void SleepUntilMicros(std::int64_t deadline) override;
+  void HoldFineClock() override;
+  void ReleaseFineClock() override;
+  ClockFacts ClockFactsNow() override;
+  // A high-resolution waitable timer's wait.
   bool PumpingWait(std::int64_t hundredNanoseconds) override;
   void RequestShutdown() override { shutdown_ = true; }
   bool ShutdownRequested() override { return shutdown_; }
@@ -197,6 +217,7 @@ class FakeOs : public Os {
     return w.dpiUnaware && scalePercent != 100 && !inUnawareScope_;
   }
   std::atomic<bool> shutdown_{false};
+  HoldCount fineHolds_;
 };
 
 // Timers and posted work on the fake clock, all run on the test's own thread.

@@ -75,6 +75,9 @@ TEST(ScreenProbes, ReadyAndInProgressScreensFromTheirRegionsAlone) {
   EXPECT_TRUE(probes.InProgressScreen(f.gameWindow));
   EXPECT_TRUE(f.Clicks().empty());
   EXPECT_EQ(f.os.snapshotCount, 0);  // no whole-window snapshot was taken
+  // Each probe takes the game's DPI context once for both its regions: each scope is calls to
+  // the system, paid on every probe of the watch.
+  EXPECT_EQ(f.os.dpiScopes, 4);
 }
 
 TEST(ScreenProbes, AMismatchInTheFirstRegionEndsTheProbe) {

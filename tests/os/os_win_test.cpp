@@ -11,6 +11,7 @@
 
 #include "base/little_endian.h"
 #include "image/snapshot_bmp.h"
+#include "os/fine_clock.h"
 #include "tests/os/win_test_window.h"
 
 namespace lanxi {
@@ -101,11 +102,17 @@ TEST(WinOsAreaReader, GivesTheSnapshotsPixelsAndNothingForAreasNotWhollyInside) 
   };
   // Across the colour boundary and the mark, each corner, a large area (grows the buffer),
   // then a small one again (reuses it).
+  std::uint64_t calls = 0;  // after the first read
   for (const Area a : {Area{1, 1, 4, 3}, Area{7, 22, 5, 6}, Area{0, 0, 1, 1}, Area{97, 48, 3, 2},
                        Area{0, 0, 100, 50}, Area{3, 2, 3, 2}}) {
     EXPECT_EQ(reader->Read(h, a.x, a.y, a.w, a.h), CutFromSnapshot(whole, a.x, a.y, a.w, a.h))
         << a.x << "," << a.y << " " << a.w << "x" << a.h;
+    if (calls == 0) calls = reader->SystemCalls();
   }
+  // Each read after the first makes one call to the system, the copy: the window's size and DC
+  // are kept (looked at again after a quarter of a second, two calls more, once at most here).
+  EXPECT_GE(reader->SystemCalls() - calls, 5u);
+  EXPECT_LE(reader->SystemCalls() - calls, 7u);
   for (const Area a : {Area{98, 0, 3, 2}, Area{0, 49, 1, 2}, Area{-1, 0, 2, 2}, Area{0, -1, 2, 2},
                        Area{0, 0, 0, 1}, Area{0, 0, 1, 0}, Area{0x7FFFFFF0, 0, 0x20, 1}}) {
     EXPECT_TRUE(reader->Read(h, a.x, a.y, a.w, a.h).empty())
@@ -146,6 +153,34 @@ TEST(WinOsAreaReader, FollowsTheWindowItIsAskedAboutAcrossMovesAndDestruction) {
   TestWindow c(100, 120, 100, 60);
   expectReadsLikeItsSnapshot(c.hwnd(), "a window made after a's end");
   EXPECT_TRUE(reader->Read(gone, 3, 2, 2, 2).empty());
+}
+
+// What the system answers the fine clock's asks (printed: under Wine they are not Windows'),
+// and that the program asks only while a hold is taken.
+TEST(WinOsClock, TheFineClockIsAskedWhileHeldAndGivenBackAfterTheLastHold) {
+  WinOs os;
+  const ClockFacts idle = os.ClockFactsNow();
+  EXPECT_EQ(idle.asked, 0);
+  EXPECT_TRUE(idle.answers.empty());
+  ClockFacts held;
+  {
+    const FineClockHold one(os);
+    const FineClockHold two(os);
+    held = os.ClockFactsNow();
+  }
+  const ClockFacts after = os.ClockFactsNow();
+  constexpr DWORD kHighResolution = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+  UniqueHandle timer(::CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS));
+  const DWORD timerError = timer ? 0 : ::GetLastError();
+  std::printf(
+      "[ figures  ] resolution idle %lld, held %lld, after %lld (100 ns); %s; "
+      "high-resolution timer %s (error %lu)\n",
+      static_cast<long long>(idle.inForce), static_cast<long long>(held.inForce),
+      static_cast<long long>(after.inForce), held.answers.c_str(), timer ? "made" : "refused",
+      static_cast<unsigned long>(timerError));
+  EXPECT_EQ(held.asked, 10000);
+  EXPECT_NE(held.answers.find("timeBeginPeriod(1) 0;"), std::string::npos) << held.answers;
+  EXPECT_EQ(after.asked, 0);
 }
 
 TEST(WinOsAreaReader, CostOfAProbeAgainstAWholeWindowSnapshot) {
