@@ -823,7 +823,7 @@ TEST(ClearingRun, PlacesUnderAnotherWindowAreLeftAloneAndTheRestCleared) {
 // a place from the picture before, no refused pair.
 TEST(ClearingRun, AMessageOfTheGamesOwnOverTheBoardPausesOnlyThePairsUnderIt) {
   for (const bool betweenClicks : {false, true})
-    for (const int lateMs : {0, 40})
+    for (const int lateMs : {0, 40, 120})
       for (const bool automatic : {false, true}) {
         SCOPED_TRACE(testing::Message()
                      << (automatic ? "automatic mode" : "F4") << ", answers " << lateMs
@@ -872,7 +872,7 @@ TEST(ClearingRun, AMessageOfTheGamesOwnOverTheBoardPausesOnlyThePairsUnderIt) {
         };
         d.window.OnCreated();
         d.controls.SetChecked(Control::选择框2, false);
-        if (automatic) d.controls.SetText(Control::按钮4, "停止");
+        if (automatic) d.state->run.SetAutoModeOn(true);
         d.window.SetInstantPace();
         d.PressF4();
         for (int ms = 0; ms < 30000 && !d.kinds.empty(); ++ms) d.clock.AdvanceMs(1);
