@@ -345,14 +345,15 @@ void ClearingRun::OnBlocked(ClickBlock block) {
   }
   if (block == ClickBlock::kGameMoved) {
     // The pairs in flight were clicked at the old place: they are judged where the moved window
-    // shows them now, and the next clicks go to the new place. Only a settled run, or a window
+    // shows them now, and the next clicks go to the new place; a half pair's second click too
+    // (a read would drop it and leave its first tile selected). Only a settled run, or a window
     // of another size (another display's scaling), reads the board afresh.
     const ScreenRect before = state_.game.Rect();
     FollowGameRect();
     const ScreenRect now = state_.game.Rect();
     const bool sameSize = now.right - now.left == before.right - before.left &&
                           now.bottom - now.top == before.bottom - before.top;
-    if (sameSize && !confirmation_.Settled()) {
+    if (sameSize && (halfPair_ || !confirmation_.Settled())) {
       Note(FlightKind::kPause, "moved");
       return;
     }
