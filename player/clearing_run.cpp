@@ -365,7 +365,7 @@ void ClearingRun::OnBlocked(ClickBlock block) {
     const ScreenRect now = state_.game.Rect();
     const bool sameSize = now.right - now.left == before.right - before.left &&
                           now.bottom - now.top == before.bottom - before.top;
-    if (sameSize && !confirmation_.Settled()) {
+    if (sameSize && (halfPair_ || !confirmation_.Settled())) {
       Note(FlightKind::kPause, "moved");
       return;
     }

@@ -364,7 +364,18 @@ bool Confirmation::MayClick(BoardGrid& model, const TilePair& next, std::int64_t
 
 bool Confirmation::MayFinish(BoardGrid& model, const TilePair& half) const {
   const std::vector<TilePair> unanswered = Unanswered();
-  return unanswered.empty() || LinksPast(model, half, unanswered);
+  if (unanswered.empty()) return true;
+  // Its own places were emptied in the model at its first click; the link rule needs its two
+  // ends standing.
+  std::vector<CellPos> ends;
+  for (const CellPos p : {half.first, half.second}) {
+    if (model.At(p).kind != 0) continue;
+    model.At(p).kind = kCoveredKind;
+    ends.push_back(p);
+  }
+  const bool links = LinksPast(model, half, unanswered);
+  for (const CellPos p : ends) model.At(p).kind = 0;
+  return links;
 }
 
 }  // namespace lanxi
