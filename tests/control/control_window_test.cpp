@@ -1414,8 +1414,8 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
 }
 
 // A finer clock costs power: the idle program asks for nothing, a run holds the fine clock
-// while its timer goes and the hint while it watches, and each gives it back when it stops.
-TEST(ControlWindow, TheFineClockIsHeldOnlyWhileARunOrTheHintGoes) {
+// while its timer goes and gives it back when it stops, and the hint's watch never asks.
+TEST(ControlWindow, TheFineClockIsHeldOnlyWhileARunGoes) {
   Desk d;
   d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}, {{4, 2}, 9}, {{19, 11}, 9}});
   d.window.OnCreated();
@@ -1441,15 +1441,16 @@ TEST(ControlWindow, TheFineClockIsHeldOnlyWhileARunOrTheHintGoes) {
   EXPECT_LE(d.os.clockAsks.back().atMicros - stopAt, 1'000'000);
 
   ASSERT_TRUE(d.window.ToggleHintOnly());
-  d.PressF4();  // the hint watches
+  d.PressF4();  // the hint watches on the plain clock: its looks need no finer one
   ASSERT_TRUE(d.window.hint().On());
-  EXPECT_EQ(asks(), (std::vector<bool>{true, false, true}));
+  d.clock.AdvanceMs(2000);
+  EXPECT_EQ(asks(), (std::vector<bool>{true, false}));
   d.PressF4();
   EXPECT_FALSE(d.window.hint().On());
-  EXPECT_EQ(asks(), (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(asks(), (std::vector<bool>{true, false}));
   d.clock.AdvanceMs(5000);
   EXPECT_EQ(d.os.FineClockHolds(), 0);
-  EXPECT_EQ(d.os.clockAsks.size(), 4u);
+  EXPECT_EQ(d.os.clockAsks.size(), 2u);
 }
 
 // The game ignores the second pair, clicked while the first was drawn: that pair is clicked
