@@ -1375,13 +1375,15 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
     bool granted;
     std::int64_t fastestMs, slowestMs;  // the 26 pairs after the first
     std::int32_t medianTickUs;
+    std::int64_t cellReadUs;  // the fake's cost of one area read
   };
   for (const Case& c :
-       {Case{true, 26 * 10, 26 * 11, 10000}, Case{false, 26 * 15, 26 * 17, 15625}}) {
+       {Case{true, 26 * 10, 26 * 11, 10000, 50}, Case{false, 26 * 15, 26 * 17, 15625, 120}}) {
     SCOPED_TRACE(c.granted);
     Desk d;
     d.clock.windowsClock = true;
     d.os.grantsFineClock = c.granted;
+    d.os.areaReadMicros = c.cellReadUs;
     ASSERT_TRUE(RunToTheEnd(d, PairRows(3)));
     EXPECT_EQ(d.takenAtMs.size(), 27u);
     EXPECT_EQ(ClickedPairs(d).size(), 27u);
@@ -1393,7 +1395,8 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
         c.granted ? "granted" : "not granted", static_cast<long long>(TakenOverMs(d)),
         static_cast<double>(TakenOverMs(d)) / 260, d.os.areaReadCount / 27.0);
     // The timeline's line of the run's ticks, written when F4 stops it, says the same: ticks,
-    // median and slowest period (µs), the pace, the median tick's own time.
+    // median and slowest period (µs), the pace, the median tick's own time, the median time
+    // of a cell read.
     d.PressF4();
     std::vector<FlightEvent> ticks;
     for (const FlightEvent& e : d.state->game.recorder.Span().events)
@@ -1410,6 +1413,11 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
         << FlightLine(ticks[0]);
     EXPECT_GT(n[4], 0);
     EXPECT_LT(n[4], n[1]);
+    EXPECT_EQ(n[5], c.cellReadUs);
+    EXPECT_NE(
+        FlightLine(ticks[0]).find("\tcell read median " + std::to_string(c.cellReadUs) + "us"),
+        std::string::npos)
+        << FlightLine(ticks[0]);
   }
 }
 
