@@ -9,6 +9,8 @@
 //                                                        with 1,000,000 positions)
 //   lanxi_bench --count=CASE                             run one case once, collecting only
 //                                                        inside it (for callgrind)
+//   lanxi_bench --modelled_clears_out=FILE               the instant clear of the full board
+//                                                        on the modelled clocks, as JSON
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 #include "bench/bench_boards.h"
 #include "bench/bench_os.h"
+#include "bench/modelled_clear.h"
 #include "bench/plan_figures.h"
 #include "board/board_capture.h"
 #include "board/board_capture_reference.h"
@@ -201,6 +204,26 @@ int CountOne(const std::string& name) {
   return 0;
 }
 
+// The modelled clears, printed and written to `out`; fails when one does not clear the board.
+int ModelledClears(const char* out) {
+  const std::vector<ModelledClear> clears = MeasureModelledClears();
+  bool cleared = true;
+  for (const ModelledClear& c : clears) {
+    std::printf(
+        "%s: %d pairs in %lld ms (%.2f x 104 x 10 ms; the first after %lld ms), median tick "
+        "%d us, %.1f area reads a pair%s\n",
+        c.name.c_str(), c.pairs, static_cast<long long>(c.clearMs), c.clearMs / 1040.0,
+        static_cast<long long>(c.firstPairMs), c.medianTickUs, c.areaReadsAPair,
+        c.cleared ? "" : " NOT CLEARED");
+    cleared = cleared && c.cleared;
+  }
+  if (!WriteModelledClears(clears, out)) {
+    std::fprintf(stderr, "cannot write %s\n", out);
+    return 1;
+  }
+  return cleared ? 0 : 1;
+}
+
 double Min(const std::vector<double>& v) {
   double m = v.empty() ? 0 : v.front();
   for (double x : v) m = x < m ? x : m;
@@ -231,6 +254,9 @@ int main(int argc, char** argv) {
       continue;
     }
     if (std::strncmp(argv[i], "--count=", 8) == 0) return CountOne(argv[i] + 8);
+    if (std::strncmp(argv[i], "--modelled_clears_out=", 22) == 0) {
+      return ModelledClears(argv[i] + 22);
+    }
     if (std::strncmp(argv[i], "--checks_out=", 13) == 0) {
       checksOut = argv[i] + 13;
     } else {

@@ -37,6 +37,7 @@ ControlWindow::ControlWindow(ProgramState& state, Os& os, EventLoop& loop, Windo
       autoPlay_(os, state.game, state.controls, *this) {
   state_.controls.SetObserver([this](Control c, Change what) { OnModelChange(c, what); });
   state_.controls.SetClock([&os] { return os.NowMicros(); });
+  run_.TimeLooksInto(&ticks_);
   // What the window says of this version and of the way it clicks (a mode given at start-up
   // is already in force).
   state_.controls.SetText(Control::编辑框3, std::string(kChangeLog));
@@ -355,7 +356,7 @@ void ControlWindow::RecordTicks() {
                   FlightKind::kTicks,
                   {},
                   {s->ticks, number(s->medianPeriodUs), number(s->slowestPeriodUs), s->paceMs,
-                   number(s->medianWorkUs), 0}});
+                   number(s->medianWorkUs), number(s->medianCellReadUs)}});
 }
 
 void ControlWindow::WritePaceText(std::string text) {

@@ -44,8 +44,7 @@ void HintMode::Toggle() {
   }
   on_ = true;
   needRead_ = true;
-  away_ = covered_ = false;
-  watchClock_ = FineClockHold(os_);
+  away_ = covered_ = lookFailed_ = false;
   loop_.SetTimer(kHintTimerId, kHintTickMs, [this] { Tick(); });
   Tick();
 }
@@ -54,7 +53,6 @@ void HintMode::Stop() {
   if (!on_) return;
   on_ = false;
   loop_.SetTimer(kHintTimerId, 0, nullptr);
-  watchClock_.Reset();
   HideMarks();
   SayNoPair(false);
   marked_.reset();
@@ -85,14 +83,26 @@ bool HintMode::GameInView() {
 }
 
 void HintMode::Tick() {
-  if (!on_ || !GameInView()) return;
+  if (!on_) return;
+  ++ticks_;
+  // While nothing moves on the board, most ticks only look at the cells.
+  const bool quiet =
+      !needRead_ && !planWaiting_ && !away_ && watched_.empty() && state_.game.Window() != 0;
+  if (quiet && ticks_ % kWindowCheckTicks != 0) {
+    {
+      DpiScope scope(os_, state_.game.Window());
+      LookAtCells();
+    }
+    if (!std::exchange(lookFailed_, false)) return;
+  }
+  lookFailed_ = false;
+  if (!GameInView()) return;
   const WindowHandle window = state_.game.Window();
   DpiScope scope(os_, window);  // rectangles, reads and marks in the game's own pixels
   ScreenRect rect;
   if (!os_.GetWindowRect(window, &rect)) return;
   const bool moved = !(rect == rect_);
   rect_ = rect;
-  ++ticks_;
   if (std::exchange(needRead_, false)) {
     ReadBoard();
     return;
@@ -187,7 +197,10 @@ void HintMode::LookAtCells() {
   if (marked_ && !covered_) {
     const TilePair pair = *marked_;
     const CellLook first = look(pair.first), second = look(pair.second);
-    if (first == CellLook::kUnreadable || second == CellLook::kUnreadable) return;
+    if (first == CellLook::kUnreadable || second == CellLook::kUnreadable) {
+      lookFailed_ = true;
+      return;
+    }
     if (first != CellLook::kAsAnalysed && second != CellLook::kAsAnalysed) {
       // Both tiles changed: the game takes the pair (it may still draw its link). A window
       // that came over them meanwhile is no move of the player.
@@ -223,7 +236,10 @@ void HintMode::LookAtCells() {
   for (const int index : cells) {
     const CellPos p = CellPosOf(index);
     const CellLook l = look(p);
-    if (l == CellLook::kUnreadable) return;  // the window is going: the next tick finds out
+    if (l == CellLook::kUnreadable) {  // the window is going: the check finds out
+      lookFailed_ = true;
+      return;
+    }
     if (!Differs(p, l)) {
       watched_.erase(index);
       continue;

@@ -2,7 +2,9 @@
 // pair to take next and the path that links it. It never clicks. After a full read of the
 // board it follows the game with cheap looks at single cells: the two marked ones at every tick
 // and a slow sweep of the rest; a marked pair that the game takes moves the marks on at once,
-// any other change of the board reads it again once the picture has settled.
+// any other change of the board reads it again once the picture has settled. Its timer keeps
+// no fine clock: a look 31 ms apart on Windows' plain clock instead of 25 follows the player
+// as well, and a 1 ms clock would wake every timer of the process more often for nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,6 @@
 #include "hint/hint_marks.h"
 #include "input/board_reader.h"
 #include "os/event_loop.h"
-#include "os/fine_clock.h"
 #include "os/os.h"
 #include "player/plan_following.h"
 #include "solver/tile_pair.h"
@@ -40,8 +41,15 @@ inline constexpr int kSweepMs =
 // A cell that still shows something else after this long is no link being drawn: the board
 // has changed (a new deal, a reshuffle) and is read again.
 inline constexpr std::int64_t kSettleMs = 500;
-// Every this many ticks the marked places are checked for other windows over them.
+// Every this many ticks the game window is checked (there, shown, not minimised, where): four
+// calls to the system that under Wine cost lanxi.exe more than the looks themselves (0.5 % of
+// a core at every tick). While cells are watched, and at once after a look that failed, every
+// tick checks it.
+inline constexpr int kWindowCheckTicks = 4;
+// Every this many ticks the marked places are checked for other windows over them (a multiple
+// of the window's check, which it needs).
 inline constexpr int kCoverCheckTicks = 8;
+static_assert(kCoverCheckTicks % kWindowCheckTicks == 0);
 // How often a gone game window is looked for again.
 inline constexpr std::int64_t kLookForGameMs = 250;
 
@@ -101,12 +109,11 @@ class HintMode {
   std::unique_ptr<MarksOverlay> overlay_;
   bool on_ = false;
 
-  FineClockHold watchClock_;  // while the watch's timer goes
-
-  bool needRead_ = false;  // the board is read at the next tick
-  bool away_ = false;      // the game was gone, hidden or minimised
-  bool covered_ = false;   // another window lies over a marked place
-  bool shown_ = false;     // the overlay shows the marks
+  bool needRead_ = false;    // the board is read at the next tick
+  bool away_ = false;        // the game was gone, hidden or minimised
+  bool covered_ = false;     // another window lies over a marked place
+  bool shown_ = false;       // the overlay shows the marks
+  bool lookFailed_ = false;  // a look found the window unreadable: it is checked at once
   int ticks_ = 0;
   std::int64_t lookedForGameAtMs_ = -kLookForGameMs;
   ScreenRect rect_;  // the game window's, in its own pixels

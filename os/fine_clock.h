@@ -1,8 +1,7 @@
 // A hold on the system's fine clock (Os::HoldFineClock) for as long as this object keeps it:
-// a clearing run's timer, the hint's watch and the automatic mode's worker each keep one
-// while they go, so that their ticks and waits come on time, and the idle program asks for
-// nothing. HoldCount is the counting every Os shares: only the first hold and the last
-// release reach the system.
+// a clearing run's timer and the automatic mode's worker each keep one while they go, so that
+// their ticks and waits come on time, and the idle program asks for nothing. HoldCount is the
+// counting every Os shares: only the first hold and the last release reach the system.
 #pragma once
 
 #include <mutex>

@@ -43,6 +43,13 @@ bool BoardPictures::Read(const char* why) {
 }
 
 PairLook BoardPictures::Look(const TilePair& pair) {
+  const std::int64_t start = lookTimes_ ? os_.NowMicros() : 0;
+  const PairLook look = LookAt(pair);
+  if (lookTimes_) lookTimes_->CellsRead(2, start, os_.NowMicros());
+  return look;
+}
+
+PairLook BoardPictures::LookAt(const TilePair& pair) {
   const WindowHandle window = state_.game.Window();
   if (readPrinted_) {
     Bitmap picture;  // one print for both cells; one that shows nothing reads as unreadable

@@ -12,6 +12,7 @@
 #include "input/click_guard.h"
 #include "os/os.h"
 #include "player/confirmation.h"
+#include "record/tick_figures.h"
 #include "state/program_state.h"
 
 namespace lanxi {
@@ -26,8 +27,10 @@ class BoardPictures {
   // Takes up background mode's setting, then reads the board into the grid (`why` names the
   // read); the rectangle is not followed here. True when background mode was newly taken up.
   bool Read(const char* why);
-  // The look of a pair's two cells, from the same kind of picture as the last read.
+  // The look of a pair's two cells, from the same kind of picture as the last read. Timed once
+  // into the figures given to TimeLooksInto, if any.
   PairLook Look(const TilePair& pair);
+  void TimeLooksInto(TickFigures* figures) { lookTimes_ = figures; }
   // Whether the last read found no picture of the game: its board one flat colour other than
   // the empty place's, or nothing read at all (a locked screen, a secure prompt). The grid then
   // holds no tile.
@@ -45,6 +48,8 @@ class BoardPictures {
   void BackgroundModeSwitchedOn() { screenReadSaid_ = false; }
 
  private:
+  PairLook LookAt(const TilePair& pair);
+
   ProgramState& state_;
   Os& os_;
   BoardReader boardReader_;
@@ -53,6 +58,7 @@ class BoardPictures {
   bool readPrinted_ = false;     // the last read came from a printed picture
   bool screenReadSaid_ = false;  // the status bar said that the screen is read instead
   bool readShowedNothing_ = false;
+  TickFigures* lookTimes_ = nullptr;
 };
 
 }  // namespace lanxi

@@ -122,6 +122,7 @@ class ClearingRun {
   // The user switched background mode on: a read from the screen instead of a print is said
   // again.
   void BackgroundModeSwitchedOn() { pictures_.BackgroundModeSwitchedOn(); }
+  void TimeLooksInto(TickFigures* figures) { pictures_.TimeLooksInto(figures); }
 
  private:
   void Start();

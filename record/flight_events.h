@@ -24,8 +24,11 @@ namespace lanxi {
   /* the clearing run started or stopped, and why */                                        \
   X(kRun, "run", "%w\t%w")                                                                  \
   /* the clearing timer's ticks of the run that stopped: how many, the median and the */    \
-  /* slowest time between two, the pace it started with, the median tick's own time */      \
-  X(kTicks, "ticks", "%n\tperiod median %nus\tslowest %nus\tpace %nms\twork median %nus")   \
+  /* slowest time between two, the pace it started with, the median tick's own time, the */ \
+  /* median time of one cell's read */                                                      \
+  X(kTicks, "ticks",                                                                        \
+    "%n\tperiod median %nus\tslowest %nus\tpace %nms\twork median %nus"                     \
+    "\tcell read median %nus")                                                              \
   /* the run clicks nothing for a while, and why */                                         \
   X(kPause, "pause", "%w")                                                                  \
   /* the user's hand on the mouse: moved|pressed, the point, the one before, the nearest */ \

@@ -26,6 +26,10 @@ echo "== native timings"
 echo "== board planner on 1,000 seeded deals of each kind"
 "$bin/lanxi_bench" --plans=1000 --plans_out="$out/plans.json" || echo "the planner figures failed"
 
+echo "== the instant clear of the full board on the modelled clocks (simulated time)"
+"$bin/lanxi_bench" --modelled_clears_out="$out/modelled_clears.json" ||
+  echo "the modelled clears failed"
+
 echo "== native instruction counts (callgrind)"
 for c in analysis_held/fast analysis_held/reference first_analysis/fast \
          first_analysis/reference no_pair_tick; do

@@ -7,6 +7,8 @@ Reads, from the folder given (build/bench):
   callgrind.CASE.out   callgrind's instruction counts of one run of each native case
   windows.json         the measuring program's figures under Wine (absent: "not available")
   plans.json           the board planner's figures on seeded deals (lanxi_bench --plans)
+  modelled_clears.json the instant clear of the full board on the fake's modelled clocks
+                       (lanxi_bench --modelled_clears_out)
 Every figure's ratio is value / baseline, so a speed-up of 20x is a ratio of 0.05.
 """
 import json
@@ -107,6 +109,24 @@ def main():
         "report", None, "callgrind, one warm run")
 
     na = "not available"
+    # The instant clear of 104 pairs against 104 x 10 ms, on simulated time: an exact clock, and
+    # Windows' 15.625 ms clock with the fine clock granted and without.
+    modelled = {c["name"]: c for c in (load(os.path.join(folder, "modelled_clears.json")) or [])}
+    exact = modelled.get("modelled_exact_clear", {}).get("clear_ms")
+    for name, goal, goal_ratio in (
+            ("modelled_windows_clear", "<= 1.1x 104 x 10 ms", 1.1),
+            ("modelled_exact_clear", "report", None),
+            ("modelled_windows_clear_not_granted", "report", None)):
+        c = modelled.get(name)
+        if c is None:
+            add(name, None, "ms", None, None, None, na)
+            continue
+        add(name, c["clear_ms"], "ms", 1040, goal, goal_ratio,
+            "%d pairs%s, the first after %d ms, median tick %d us, %.1f area reads a pair; the "
+            "same clear on an exact clock %s ms" %
+            (c["pairs"], "" if c["cleared"] else " (NOT CLEARED)", c["first_pair_ms"],
+             c["median_tick_us"], c["area_reads_a_pair"], fmt(exact)),
+            identical=c["cleared"])
     plans = {p["deals"]: p for p in (load(os.path.join(folder, "plans.json")) or [])}
     for deals, key, goal in (("26 kinds", "26", ">= 0.97, or >= 99% of the clearable"),
                              ("36 kinds", "36", ">= 1.6x the first-pair share"),

@@ -1407,13 +1407,15 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
     bool granted;
     std::int64_t fastestMs, slowestMs;  // the 26 pairs after the first
     std::int32_t medianTickUs;
+    std::int64_t cellReadUs;  // the fake's cost of one area read
   };
   for (const Case& c :
-       {Case{true, 26 * 10, 26 * 11, 10000}, Case{false, 26 * 15, 26 * 17, 15625}}) {
+       {Case{true, 26 * 10, 26 * 11, 10000, 50}, Case{false, 26 * 15, 26 * 17, 15625, 120}}) {
     SCOPED_TRACE(c.granted);
     Desk d;
     d.clock.windowsClock = true;
     d.os.grantsFineClock = c.granted;
+    d.os.areaReadMicros = c.cellReadUs;
     ASSERT_TRUE(RunToTheEnd(d, PairRows(3)));
     EXPECT_EQ(d.takenAtMs.size(), 27u);
     EXPECT_EQ(ClickedPairs(d).size(), 27u);
@@ -1425,7 +1427,8 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
         c.granted ? "granted" : "not granted", static_cast<long long>(TakenOverMs(d)),
         static_cast<double>(TakenOverMs(d)) / 260, d.os.areaReadCount / 27.0);
     // The timeline's line of the run's ticks, written when F4 stops it, says the same: ticks,
-    // median and slowest period (µs), the pace, the median tick's own time.
+    // median and slowest period (µs), the pace, the median tick's own time, the median time
+    // of a cell read.
     d.PressF4();
     std::vector<FlightEvent> ticks;
     for (const FlightEvent& e : d.state->game.recorder.Span().events)
@@ -1442,12 +1445,17 @@ TEST(ClearingRun, TheInstantClearKeepsItsPaceOnTheWindowsClock) {
         << FlightLine(ticks[0]);
     EXPECT_GT(n[4], 0);
     EXPECT_LT(n[4], n[1]);
+    EXPECT_EQ(n[5], c.cellReadUs);
+    EXPECT_NE(
+        FlightLine(ticks[0]).find("\tcell read median " + std::to_string(c.cellReadUs) + "us"),
+        std::string::npos)
+        << FlightLine(ticks[0]);
   }
 }
 
 // A finer clock costs power: the idle program asks for nothing, a run holds the fine clock
-// while its timer goes and the hint while it watches, and each gives it back when it stops.
-TEST(ControlWindow, TheFineClockIsHeldOnlyWhileARunOrTheHintGoes) {
+// while its timer goes and gives it back when it stops, and the hint's watch never asks.
+TEST(ControlWindow, TheFineClockIsHeldOnlyWhileARunGoes) {
   Desk d;
   d.AddGame({{{1, 1}, 7}, {{2, 1}, 7}, {{4, 2}, 9}, {{19, 11}, 9}});
   d.window.OnCreated();
@@ -1473,15 +1481,16 @@ TEST(ControlWindow, TheFineClockIsHeldOnlyWhileARunOrTheHintGoes) {
   EXPECT_LE(d.os.clockAsks.back().atMicros - stopAt, 1'000'000);
 
   ASSERT_TRUE(d.window.ToggleHintOnly());
-  d.PressF4();  // the hint watches
+  d.PressF4();  // the hint watches on the plain clock: its looks need no finer one
   ASSERT_TRUE(d.window.hint().On());
-  EXPECT_EQ(asks(), (std::vector<bool>{true, false, true}));
+  d.clock.AdvanceMs(2000);
+  EXPECT_EQ(asks(), (std::vector<bool>{true, false}));
   d.PressF4();
   EXPECT_FALSE(d.window.hint().On());
-  EXPECT_EQ(asks(), (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(asks(), (std::vector<bool>{true, false}));
   d.clock.AdvanceMs(5000);
   EXPECT_EQ(d.os.FineClockHolds(), 0);
-  EXPECT_EQ(d.os.clockAsks.size(), 4u);
+  EXPECT_EQ(d.os.clockAsks.size(), 2u);
 }
 
 // The game ignores the second pair, clicked while the first was drawn: that pair is clicked

@@ -85,6 +85,7 @@ WindowHandle FakeOs::FindTopLevelWindow(std::string_view title) {
 }
 
 bool FakeOs::GetWindowRect(WindowHandle window, ScreenRect* rect) {
+  ++windowRectQueries;
   auto it = windows_.find(window);
   if (it == windows_.end()) return false;
   const ScreenRect& r = it->second.rect;

@@ -119,6 +119,7 @@ class FakeOs : public Os {
   // False: EnterDpiContextOf changes nothing (as on a system without per-thread awareness).
   bool honourDpiScopes = true;
   int rootWindowQueries = 0;  // RootWindowAt calls
+  int windowRectQueries = 0;  // GetWindowRect calls
   int dpiScopes = 0;          // EnterDpiContextOf calls
   std::string systemVersion = "Windows 10.0 build 19045";
   LocalTime localTime{2026, 12, 17, 9, 5, 3, 250};  // the wall clock at the fake clock's zero

@@ -138,6 +138,21 @@ TEST_F(HintModeTest, FollowsThePlayersPairsWithCellLooksAlone) {
   EXPECT_EQ(hint.figures().boardReads, 1);
 }
 
+// On a board where nothing happens every tick still looks at the marked cells and the sweep's,
+// but the window is asked where it is only at every kWindowCheckTicks-th, and the watch keeps
+// no fine clock.
+TEST_F(HintModeTest, OnAStillBoardTheWindowIsCheckedOnlyNowAndThen) {
+  hint.Toggle();
+  const int rects = os.windowRectQueries, reads = os.areaReadCount;
+  constexpr int kTicks = kWindowCheckTicks * 10;
+  clock.AdvanceMs(kHintTickMs * kTicks);
+  EXPECT_EQ(os.areaReadCount - reads, kTicks * (2 + kSweepCellsPerTick));
+  EXPECT_LE(os.windowRectQueries - rects, kTicks / kWindowCheckTicks);
+  EXPECT_GE(os.windowRectQueries - rects, kTicks / kWindowCheckTicks - 1);
+  EXPECT_EQ(os.FineClockHolds(), 0);
+  ExpectMarked({1, 1}, {3, 1});
+}
+
 TEST_F(HintModeTest, ReadsTheBoardAgainAfterAChangeItDidNotMark) {
   hint.Toggle();
   GameTakes({9, 1}, {11, 1}, {{10, 1}});  // the player takes C, not the marked A
@@ -210,11 +225,11 @@ TEST_F(HintModeTest, SaysSoWhenNoPairIsLeftAndGoesWithTheTiles) {
 
 TEST_F(HintModeTest, MarksFollowTheWindowAndHideWhileItIsAwayOrCovered) {
   hint.Toggle();
-  // Moved: the marks go with it, the board is not read again.
+  // Moved: the marks go with it at the window's next check, the board is not read again.
   FakeWindow& window = os.Window(game);
   window.rect = {300, 120, 1100, 720};
   window.clientOrigin = {300, 120};
-  clock.AdvanceMs(kHintTickMs);
+  clock.AdvanceMs(kHintTickMs * kWindowCheckTicks);
   ExpectMarked({1, 1}, {3, 1});
   EXPECT_EQ(hint.figures().boardReads, 1);
 
@@ -231,7 +246,7 @@ TEST_F(HintModeTest, MarksFollowTheWindowAndHideWhileItIsAwayOrCovered) {
 
   // Minimised, then shown again: read afresh.
   os.Window(game).minimized = true;
-  clock.AdvanceMs(kHintTickMs);
+  clock.AdvanceMs(kHintTickMs * kWindowCheckTicks);
   EXPECT_FALSE(os.overlay.shown);
   os.Window(game).minimized = false;
   clock.AdvanceMs(kHintTickMs);
