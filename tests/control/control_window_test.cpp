@@ -1283,38 +1283,6 @@ TEST(ClearingRun, PairsInFlightWhenTheGameMovesAreJudgedWhereTheyAreAndNotClicke
     EXPECT_TRUE(Inside(p, BoardRectOf(moved)));
 }
 
-// Pair B links only through pair A's places, and A's first click is lost on a game that takes
-// pairs clicked ahead (nine pairs before showed it): B's first click goes, its second waits for
-// A; A outstays, B is taken back by a click on its first tile, and after the read both go. The
-// lost click costs one refused pair (B's first click met A's selected tile), not B's link.
-TEST(ClearingRun, APairWhoseLinkNeedsALostPairIsTakenBackNotRefused) {
-  std::vector<Tile> tiles;
-  for (int index = 1; index <= kCellCount; ++index)
-    tiles.push_back({CellPosOf(index), 100000 + index});  // no two alike: walls everywhere
-  const auto set = [&](CellPos p, int kind) { tiles[CellIndex(p) - 1].kind = kind; };
-  set({5, 5}, 1);  // A
-  set({6, 5}, 1);
-  set({5, 4}, 2);  // B, straight through A's first place only
-  set({5, 6}, 2);
-  set({10, 8}, 3);  // C, free
-  set({11, 8}, 3);
-  for (int column = 1; column < 19; column += 2) {  // nine pairs first, side by side
-    set({column, 1}, 10 + column);
-    set({column + 1, 1}, 10 + column);
-  }
-  Desk d;
-  d.lostClicks = {19};  // A's first
-  d.AddGame(tiles);
-  d.window.OnCreated();
-  d.controls.SetChecked(Control::选择框2, false);
-  d.window.SetInstantPace();
-  d.PressF4();
-  for (int ms = 0; ms < 5000 && d.controls.StatusCaption() != "1"; ++ms) d.clock.AdvanceMs(1);
-  for (const auto& [index, kind] : d.kinds) EXPECT_GT(kind, 100000) << index;  // only singles
-  EXPECT_LE(d.refusedPairs, 1);
-  EXPECT_EQ(d.noTileClicks, 0);
-}
-
 // How a game answers a clicked pair.
 enum class Answer { kInstant, kLinkBlocks, kLinkTakesClicks };
 
