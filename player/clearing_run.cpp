@@ -112,15 +112,11 @@ std::optional<ClickBlock> ClearingRun::PlannedStep() {
 std::optional<ClickBlock> ClearingRun::ClickPair(const TilePair& pair, bool ahead) {
   const std::optional<TilePair> half =
       halfPair_ ? std::optional<TilePair>(halfPair_->pair) : std::nullopt;
-  const bool split = state_.controls.Period(Control::时钟1) < kSplitPairBelowPeriodMs;
-  if (ahead && !confirmation_.MayClick(state_.grid, pair, NowMs(), half, split))
-    return std::nullopt;
-  // The half pair's second click waits for the pairs its link needs gone, and this pair with it.
-  if (split && half && !confirmation_.MayFinish(state_.grid, *half)) return std::nullopt;
+  if (ahead && !confirmation_.MayClick(state_.grid, pair, NowMs(), half)) return std::nullopt;
   GameWindowState& game = state_.game;
   const ClickRoute route = pictures_.Route();
   boardFresh_ = false;
-  if (split) {
+  if (state_.controls.Period(Control::时钟1) < kSplitPairBelowPeriodMs) {
     ClickBlock block = ClickBlock::kNone;
     if (halfPair_) {
       // The half pair's second click and this pair's first, back to back, unless the pair
@@ -162,18 +158,9 @@ std::optional<ClickBlock> ClearingRun::ClickPair(const TilePair& pair, bool ahea
   return block;
 }
 
-bool ClearingRun::FinishHalfPair(bool forRead, bool settles) {
+bool ClearingRun::FinishHalfPair(bool forRead) {
   if (!halfPair_) return true;
   const TilePair pair = halfPair_->pair;
-  if (!confirmation_.MayFinish(state_.grid, pair)) {
-    if (!forRead && !settles) return false;  // it waits for the pairs its link needs gone
-    // They did not go: its first tile clicked again takes its selection back, and the board is
-    // read with neither tile selected.
-    Note(FlightKind::kPause, "half pair taken back");
-    halfPair_.reset();
-    ClickTile(os_, state_.game, pair.first, pictures_.Route());
-    return true;
-  }
   if (const ClickBlock block =
           ClickSecondOfPair(os_, state_.game, pair.second, halfPair_->firstAtUs + kBetweenClicksUs,
                             pictures_.Route());
@@ -480,11 +467,8 @@ bool ClearingRun::MayGoOn() {
     FinishHalfPair();
     return false;
   }
-  // Whatever else the tick does, the half pair's second click goes first; before a lost click
-  // is made up for, an ignored pair clicked again or a read, whatever it needs or not.
-  const bool settles = verdict == Verdict::kComplete || verdict == Verdict::kClickAgain ||
-                       verdict == Verdict::kReadAgain;
-  if (!FinishHalfPair(false, settles)) return false;
+  // Whatever else the tick does, the half pair's second click goes first.
+  if (!FinishHalfPair()) return false;
   switch (verdict) {
     case Verdict::kMayClick:
     case Verdict::kUnwatched:

@@ -175,10 +175,8 @@ class ClearingRun {
   std::optional<ClickBlock> ClickPair(const TilePair& pair, bool ahead = true);
   // Makes the second click of the pair whose first went on an earlier tick, pausing until it
   // is due. False when it was kept from the game (`forRead`: F4 reads the board next, and the
-  // half pair is dropped; otherwise a hidden window keeps it for a later tick), or when its
-  // link still needs unanswered pairs gone: then it waits, unless the board is read next or the
-  // run settles (`settles`), which take it back instead.
-  bool FinishHalfPair(bool forRead = false, bool settles = false);
+  // half pair is dropped; otherwise a hidden window keeps it for a later tick).
+  bool FinishHalfPair(bool forRead = false);
   // A pair was wholly clicked.
   void PairClicked(const TilePair& pair);
   std::int64_t NowMs() { return os_.NowMicros() / 1000; }

@@ -330,51 +330,26 @@ Verdict Confirmation::LookBeforeClicks(const PairLooker& look, const TilePair& h
   return look(pair).Blank() ? Verdict::kOutOfView : Verdict::kMayClick;
 }
 
-namespace {
-
-// Whether `pair` links on the model with the places of `unanswered` taken for tiles.
-bool LinksPast(BoardGrid& model, const TilePair& pair, std::span<const TilePair> unanswered) {
-  std::vector<CellPos> walled;
-  for (const TilePair& u : unanswered) {
-    for (const CellPos p : {u.first, u.second}) {
-      if (model.At(p).kind != 0) continue;
-      model.At(p).kind = kCoveredKind;
-      walled.push_back(p);
-    }
-  }
-  const bool links = TestLink(model, pair.first, pair.second);
-  for (const CellPos p : walled) model.At(p).kind = 0;
-  return links;
-}
-
-}  // namespace
-
 bool Confirmation::MayClick(BoardGrid& model, const TilePair& next, std::int64_t,
-                            const std::optional<TilePair>& halfClicked, bool firstClickOnly) const {
+                            const std::optional<TilePair>& halfClicked) const {
   std::vector<TilePair> unanswered = Unanswered();
   if (halfClicked) unanswered.push_back(*halfClicked);
   if (unanswered.empty()) return true;
   // Until the game has taken a pair clicked ahead, a few only: it may ignore them all.
   if (!game_.Proven() && (AwaitingProof() || unanswered.size() >= kUnprovenPairsInFlight))
     return false;
-  // A pair that links only through an unanswered one would be refused were that one's click
-  // lost.
-  return firstClickOnly || LinksPast(model, next, unanswered);
-}
-
-bool Confirmation::MayFinish(BoardGrid& model, const TilePair& half) const {
-  const std::vector<TilePair> unanswered = Unanswered();
-  if (unanswered.empty()) return true;
-  // Its own places were emptied in the model at its first click; the link rule needs its two
-  // ends standing.
-  std::vector<CellPos> ends;
-  for (const CellPos p : {half.first, half.second}) {
-    if (model.At(p).kind != 0) continue;
-    model.At(p).kind = kCoveredKind;
-    ends.push_back(p);
+  // The unanswered pairs put back as walls for the test, then taken out again: a pair that
+  // links only through one of them would be refused were that one's click lost.
+  std::vector<CellPos> walled;
+  for (const TilePair& pair : unanswered) {
+    for (const CellPos p : {pair.first, pair.second}) {
+      if (model.At(p).kind != 0) continue;
+      model.At(p).kind = kCoveredKind;
+      walled.push_back(p);
+    }
   }
-  const bool links = LinksPast(model, half, unanswered);
-  for (const CellPos p : ends) model.At(p).kind = 0;
+  const bool links = TestLink(model, next.first, next.second);
+  for (const CellPos p : walled) model.At(p).kind = 0;
   return links;
 }
 

@@ -166,13 +166,8 @@ class Confirmation {
   // Whether `next` may be clicked ahead of the pairs in flight and of `halfClicked` (a pair
   // whose second click has not gone yet): only when it links on the model with their tiles
   // still in place, so that a lost click costs its own pair and never makes another refused.
-  // `firstClickOnly`: only the pair's first click goes now (MayFinish judges its second).
   bool MayClick(BoardGrid& model, const TilePair& next, std::int64_t nowMs,
-                const std::optional<TilePair>& halfClicked = std::nullopt,
-                bool firstClickOnly = false) const;
-  // Whether the second click of `half` (its first made) may go: it links with the unanswered
-  // pairs' tiles in place. Its first click needs no link: a selected tile refuses nothing.
-  bool MayFinish(BoardGrid& model, const TilePair& half) const;
+                const std::optional<TilePair>& halfClicked = std::nullopt) const;
   // Whether the run clicks ahead of the pairs before now: the game takes clicks at once or while
   // it draws, and no pair of this run's last read is still unanswered.
   bool ClicksAheadNow() const { return ClicksAhead() && phase_ != RunPhase::kCareful; }

@@ -211,14 +211,6 @@ TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsForIt) {
     EXPECT_EQ(model.At(inFlight.first).kind, 0);  // the model is as it was
     EXPECT_EQ(model.At(half.second).kind, 0);
   }
-  // Its first click alone may go (a selected tile refuses nothing); its second waits until the
-  // pair it needs is answered. Its own places may already be emptied in the model.
-  EXPECT_TRUE(conf.MayClick(model, throughFlight, 105, std::nullopt, /*firstClickOnly=*/true));
-  EXPECT_FALSE(conf.MayFinish(model, throughFlight));
-  EXPECT_TRUE(conf.MayFinish(model, free));
-  for (const CellPos p : {throughFlight.first, throughFlight.second}) model.At(p).kind = 0;
-  EXPECT_FALSE(conf.MayFinish(model, throughFlight));
-  for (const CellPos p : {throughFlight.first, throughFlight.second}) model.At(p).kind = 5;
   // The pair outstays its grace: after the read, and in the next run, the same.
   std::int64_t now = 100 + conf.GraceMs() + 1;
   ASSERT_EQ(conf.Look(look, now), Verdict::kHold);
@@ -231,7 +223,6 @@ TEST(Confirmation, APairThatLinksOnlyThroughAnUnansweredPairWaitsForIt) {
   EXPECT_FALSE(conf.MayClick(model, throughFlight, now + 1));
   conf.Forget();
   EXPECT_TRUE(conf.MayClick(model, throughFlight, now + 100));  // nothing unanswered
-  EXPECT_TRUE(conf.MayFinish(model, throughFlight));
 }
 
 // Each run learns again whether the game takes clicks at once or while it draws (the next game
