@@ -202,8 +202,6 @@ class Confirmation {
   std::int64_t GraceMs() const { return game_.Deadline(Wait::kAnswer); }
   GameAnswers Answers() const { return game_.Answers(); }
   bool ClicksAhead() const { return game_.ClicksAhead(); }
-  const GameModel& Game() const { return game_; }
-  RunPhase Phase() const { return phase_; }
 
  private:
   // The drawn pairs, oldest first, until one still shows.
